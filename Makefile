@@ -1,0 +1,37 @@
+# Thin wrapper around CMake and ctest.
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+WERROR ?= OFF
+SANITIZE ?= OFF
+JOBS ?= $(shell nproc)
+CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+  -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE)
+
+.PHONY: run test build configure bench long fuzz format clean
+
+configure:
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/quadrell
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -LE long -j $(JOBS)
+
+# The exhaustive display check of every single (takes minutes).
+long: build
+	ctest --test-dir $(BUILD) --output-on-failure -L long
+
+bench:
+	cmake -S . -B build-bench $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Release -DQUADRELL_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	cmake --build build-bench --target run_benchmarks
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-*

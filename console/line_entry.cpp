@@ -1,0 +1,378 @@
+#include "console/line_entry.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "console/console_device.h"
+#include "console/fatal_stop.h"
+
+namespace quadrell {
+namespace {
+
+// Typed-ahead characters are placed together in groups of at most this many.
+constexpr std::size_t kGroupSize = 16;
+constexpr int kTabStop = 8;
+
+enum class Action {
+  kEnter,
+  kEraseAll,
+  kBackspace,
+  kDelete,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kWordLeft,
+  kWordRight,
+  kEraseToEnd,
+  kTab,
+  kToggleInsert,
+  kNothing,
+  kLineFeed,
+  kBreak,
+  kBell,
+  kType,
+};
+
+struct CharAction {
+  std::uint8_t code;
+  Action action;
+};
+
+// Control codes with a function; every other code below 32 rings the bell
+// unless it is one of kTypedControlCodes.
+constexpr CharAction kControlActions[] = {
+    {13, Action::kEnter},     {27, Action::kEraseAll},  {21, Action::kEraseAll},
+    {8, Action::kBackspace},  {29, Action::kLeft},      {28, Action::kRight},
+    {11, Action::kHome},      {14, Action::kEnd},       {2, Action::kWordLeft},
+    {6, Action::kWordRight},  {5, Action::kEraseToEnd}, {9, Action::kTab},
+    {18, Action::kToggleInsert}, {10, Action::kLineFeed}, {3, Action::kBreak},
+};
+constexpr std::uint8_t kTypedControlCodes[] = {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26};
+
+struct ExtendedAction {
+  ExtendedKey key;
+  Action action;
+};
+
+constexpr ExtendedAction kExtendedActions[] = {
+    {ExtendedKey::kLeft, Action::kLeft},           {ExtendedKey::kRight, Action::kRight},
+    {ExtendedKey::kHome, Action::kHome},           {ExtendedKey::kEnd, Action::kEnd},
+    {ExtendedKey::kCtrlLeft, Action::kWordLeft},   {ExtendedKey::kCtrlRight, Action::kWordRight},
+    {ExtendedKey::kCtrlEnd, Action::kEraseToEnd},  {ExtendedKey::kInsert, Action::kToggleInsert},
+    {ExtendedKey::kDelete, Action::kDelete},       {ExtendedKey::kBreak, Action::kBreak},
+    {ExtendedKey::kF1, Action::kNothing},          {ExtendedKey::kF2, Action::kNothing},
+    {ExtendedKey::kF3, Action::kNothing},          {ExtendedKey::kF4, Action::kNothing},
+    {ExtendedKey::kF5, Action::kNothing},          {ExtendedKey::kF6, Action::kNothing},
+    {ExtendedKey::kF7, Action::kNothing},          {ExtendedKey::kF8, Action::kNothing},
+    {ExtendedKey::kF9, Action::kNothing},          {ExtendedKey::kF10, Action::kNothing},
+    {ExtendedKey::kF11, Action::kNothing},         {ExtendedKey::kF12, Action::kNothing},
+};
+
+Action ActionOf(Key key) {
+  if (key.IsChar()) {
+    const std::uint8_t code = key.code();
+    if (code >= 32) {
+      return Action::kType;
+    }
+    for (const auto& [control, action] : kControlActions) {
+      if (control == code) {
+        return action;
+      }
+    }
+    const bool typed = std::find(std::begin(kTypedControlCodes), std::end(kTypedControlCodes),
+                                 code) != std::end(kTypedControlCodes);
+    return typed ? Action::kType : Action::kBell;
+  }
+  for (const auto& [extended, action] : kExtendedActions) {
+    if (extended == key.extended()) {
+      return action;
+    }
+  }
+  return Action::kBell;
+}
+
+// The keys that end insert mode before they act.
+bool EndsInsertMode(Action action) {
+  switch (action) {
+    case Action::kEnter:
+    case Action::kEraseAll:
+    case Action::kLeft:
+    case Action::kRight:
+    case Action::kHome:
+    case Action::kEnd:
+    case Action::kWordLeft:
+    case Action::kWordRight:
+    case Action::kEraseToEnd:
+    case Action::kLineFeed:
+    case Action::kBreak:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsWordChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// One line being typed: the text, the editing position and the mode, kept in
+// step with its echo on the screen.
+class Editor {
+ public:
+  explicit Editor(Console& console) : console_(console), screen_(console.screen) {}
+
+  // Edits until ENTER; returns the whole line.
+  Text Run();
+
+ private:
+  Key NextKey();
+  void Act(Action action, Key key);
+  void TypeGroup(const Text& group);
+  void Replace(std::size_t from, Text newText, std::size_t newPosition);
+  void MoveTo(std::size_t newPosition);
+  void MoveLeft(std::size_t count);
+  [[noreturn]] void Break();
+
+  Console& console_;
+  TextScreen& screen_;
+  Text text_;
+  std::size_t position_ = 0;
+  bool insert_ = false;
+  bool done_ = false;
+  std::optional<Key> heldKey_;  // read while gathering a group, not yet acted on
+};
+
+Key Editor::NextKey() {
+  if (heldKey_) {
+    const Key key = *heldKey_;
+    heldKey_.reset();
+    return key;
+  }
+  screen_.ShowCursor(insert_ ? CursorShape::kHalfBlock : CursorShape::kUnderline);
+  return console_.device.ReadKey();
+}
+
+Text Editor::Run() {
+  while (!done_) {
+    const Key key = NextKey();
+    const Action action = ActionOf(key);
+    if (EndsInsertMode(action)) {
+      insert_ = false;
+    }
+    Act(action, key);
+  }
+  return text_;
+}
+
+void Editor::Act(Action action, Key key) {
+  const std::size_t length = text_.size();
+  switch (action) {
+    case Action::kEnter:
+      screen_.ShowCursor(CursorShape::kHidden);
+      screen_.LineEnd();
+      done_ = true;
+      break;
+    case Action::kEraseAll:
+      Replace(0, Text(), 0);
+      break;
+    case Action::kBackspace:
+      if (position_ > 0) {
+        Replace(position_ - 1, text_.substr(position_), position_ - 1);
+      } else if (length > 0) {
+        Replace(0, text_.substr(1), 0);
+      }
+      break;
+    case Action::kDelete:
+      if (position_ < length) {
+        Replace(position_, text_.substr(position_ + 1), position_);
+      }
+      break;
+    case Action::kLeft:
+      if (position_ > 0) {
+        MoveTo(position_ - 1);
+      }
+      break;
+    case Action::kRight:
+      if (position_ < length) {
+        MoveTo(position_ + 1);
+      } else {
+        TypeGroup(" ");
+      }
+      break;
+    case Action::kHome:
+      MoveTo(0);
+      break;
+    case Action::kEnd:
+      MoveTo(length);
+      break;
+    case Action::kWordLeft: {
+      std::size_t p = position_;
+      while (p > 0 && !IsWordChar(text_[p - 1])) --p;
+      while (p > 0 && IsWordChar(text_[p - 1])) --p;
+      MoveTo(p);
+      break;
+    }
+    case Action::kWordRight: {
+      std::size_t p = position_;
+      while (p < length && IsWordChar(text_[p])) ++p;
+      while (p < length && !IsWordChar(text_[p])) ++p;
+      MoveTo(p);
+      break;
+    }
+    case Action::kEraseToEnd:
+      Replace(position_, Text(), position_);
+      break;
+    case Action::kTab:
+      TypeGroup(Text(kTabStop - position_ % kTabStop, ' '));
+      break;
+    case Action::kToggleInsert:
+      insert_ = !insert_;
+      break;
+    case Action::kNothing:
+    case Action::kLineFeed:
+      break;
+    case Action::kBreak:
+      Break();
+    case Action::kBell:
+      screen_.Bell();
+      break;
+    case Action::kType: {
+      // Characters already waiting are placed together with this one.
+      Text group(1, static_cast<char>(key.code()));
+      while (group.size() < kGroupSize && console_.device.KeyWaiting()) {
+        const Key next = console_.device.ReadKey();
+        if (ActionOf(next) != Action::kType) {
+          heldKey_ = next;
+          break;
+        }
+        group += static_cast<char>(next.code());
+      }
+      TypeGroup(group);
+      break;
+    }
+  }
+}
+
+// Places the characters at the editing position, overwriting or inserting;
+// a group that would make the text longer than the limit is refused whole.
+void Editor::TypeGroup(const Text& group) {
+  const std::size_t newLength = insert_ ? text_.size() + group.size()
+                                        : std::max(text_.size(), position_ + group.size());
+  if (newLength > kMaxEntryLength) {
+    screen_.Bell();
+    return;
+  }
+  const std::size_t replaced = insert_ ? 0 : std::min(group.size(), text_.size() - position_);
+  Replace(position_, group + text_.substr(position_ + replaced), position_ + group.size());
+}
+
+// The text from `from` on becomes `newText`. The echo is rewritten from
+// there, cells the text no longer covers are blanked, and the cursor goes
+// back to the new editing position.
+void Editor::Replace(std::size_t from, Text newText, std::size_t newPosition) {
+  const std::size_t oldLength = text_.size();
+  text_.replace(from, Text::npos, newText);
+  MoveLeft(position_ - from);
+  screen_.WriteText(newText);
+  const std::size_t blanks = oldLength > text_.size() ? oldLength - text_.size() : 0;
+  screen_.WriteText(Text(blanks, ' '));
+  position_ = newPosition;
+  MoveLeft(text_.size() + blanks - position_);
+}
+
+// Forward moves write the characters passed over again through the
+// character path, so the cursor wraps exactly as the echo did.
+void Editor::MoveTo(std::size_t newPosition) {
+  if (newPosition < position_) {
+    MoveLeft(position_ - newPosition);
+  } else {
+    screen_.WriteText(std::string_view(text_).substr(position_, newPosition - position_));
+  }
+  position_ = newPosition;
+}
+
+// One place left from column 1 is column 80 of the row above.
+void Editor::MoveLeft(std::size_t count) {
+  int row = screen_.row();
+  int column = screen_.column();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (column > 1) {
+      --column;
+    } else if (row > 1) {
+      --row;
+      column = kScreenColumns;
+    }
+  }
+  if (count > 0) {
+    screen_.PlaceCursor(row, column);
+  }
+}
+
+void Editor::Break() {
+  MoveTo(text_.size());
+  console_.device.DiscardKeys();
+  screen_.WriteText("*Break*");
+  screen_.ShowCursor(CursorShape::kHidden);
+  throw BreakStop();
+}
+
+// One value from the typed line, or nothing when the line holds more than
+// one (a comma outside double quotes, or text after the closing quote).
+std::optional<Text> FieldValue(std::string_view line) {
+  std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    return Text();
+  }
+  if (line[start] == '"') {
+    const std::size_t close = line.find('"', start + 1);
+    if (close == std::string_view::npos) {
+      return Text(line.substr(start + 1));
+    }
+    if (line.find_first_not_of(' ', close + 1) != std::string_view::npos) {
+      return std::nullopt;
+    }
+    return Text(line.substr(start + 1, close - start - 1));
+  }
+  if (line.find(',', start) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t end = line.find_last_not_of(' ');
+  return Text(line.substr(start, end + 1 - start));
+}
+
+}  // namespace
+
+Text LineEntry(Console& console, std::string_view prompt) {
+  TextScreen& screen = console.screen;
+  for (;;) {
+    screen.WriteText(prompt);
+    if (screen.column() > kScreenColumns) {
+      screen.LineEnd();
+    }
+    const Text line = Editor(console).Run();
+    if (std::optional<Text> value = FieldValue(line)) {
+      return *value;
+    }
+    screen.LineEnd();
+    screen.WriteText("Redo from start");
+    screen.LineEnd();
+  }
+}
+
+Text UpperCase(std::string_view text) {
+  Text upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return upper;
+}
+
+Text LeftPart(std::string_view text, std::size_t count) { return Text(text.substr(0, count)); }
+
+bool SameText(std::string_view a, std::string_view b) { return a == b; }
+
+}  // namespace quadrell

@@ -1,0 +1,30 @@
+// Numbers as the user types them and as the program shows them: typed text
+// to double, double to single, single to its display text.
+#pragma once
+
+#include <string_view>
+
+#include "console/text_screen.h"
+
+namespace quadrell {
+
+// The value of the number at the start of `text` (after blanks, tabs and
+// line feeds), or 0 when no number begins there. Ends the run with the
+// fatal stop "Overflow" beyond the double range and "Type mismatch" for a
+// type suffix that does not fit; `place` names what was being read.
+double ParseNumber(std::string_view text, std::string_view place);
+
+// The nearest single, ties to even. Ends the run with "Overflow" when the
+// magnitude reaches 2^128 - 2^103; `place` names what was being stored.
+float ToSingle(double value, std::string_view place);
+
+// The display text of a single: a sign position, then up to 7 significant
+// digits in fixed or scientific form. 2 to 13 characters.
+Text NumberImage(float value);
+
+// The image and one blank, written with the fit rule of WriteItem.
+void WriteNumber(TextScreen& screen, float value);
+// WriteNumber, then a line end.
+void WriteNumberLine(TextScreen& screen, float value);
+
+}  // namespace quadrell

@@ -1,0 +1,1 @@
+#include "shell/header_bar.h"

@@ -1,0 +1,3 @@
+#include "shell/header_bar.h"
+
+static_assert(quadrell::kHeaderBar.size() == 80);
