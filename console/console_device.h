@@ -3,6 +3,7 @@
 // to this interface; MemoryConsole (tests) and TerminalConsole implement it.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -18,6 +19,9 @@ struct Cell {
   std::uint8_t attribute = 0x07;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+
+// What a screen holds, indexed [row - 1][column - 1].
+using CellGrid = std::array<std::array<Cell, kScreenColumns>, kScreenRows>;
 
 enum class CursorShape : std::uint8_t { kHidden, kUnderline, kHalfBlock };
 

@@ -6,7 +6,6 @@
 // stood at that wait.
 #pragma once
 
-#include <array>
 #include <deque>
 #include <stdexcept>
 #include <string_view>
@@ -20,8 +19,6 @@ class KeysExhausted : public std::runtime_error {
  public:
   KeysExhausted() : std::runtime_error("the scripted keys ran out") {}
 };
-
-using CellGrid = std::array<std::array<Cell, kScreenColumns>, kScreenRows>;
 
 class MemoryConsole : public ConsoleDevice {
  public:

@@ -1,0 +1,36 @@
+// Turns the bytes a terminal sends for the keyboard into keys. Pure: it is
+// fed bytes and told when a pause happened, and never reads a clock or a
+// device, so every rule can be tested without a terminal.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console_device.h"
+
+namespace quadrell {
+
+class KeyDecoder {
+ public:
+  // Bytes as they were read, in any split: a sequence or a UTF-8 character
+  // cut across two calls decodes as if it came in one.
+  void Add(std::string_view bytes);
+  // Nothing more arrived for the Esc delay: a lone Esc becomes the Esc key,
+  // an incomplete sequence is resolved as far as it goes.
+  void Timeout();
+  // True while bytes are held that need more input or a Timeout.
+  bool Incomplete() const;
+  // The next decoded key, if any.
+  std::optional<Key> Next();
+
+ private:
+  void Decode(bool timedOut);
+
+  std::string held_;
+  std::deque<Key> keys_;
+};
+
+}  // namespace quadrell
