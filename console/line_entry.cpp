@@ -43,11 +43,11 @@ struct CharAction {
 // Control codes with a function; every other code below 32 rings the bell
 // unless it is one of kTypedControlCodes.
 constexpr CharAction kControlActions[] = {
-    {13, Action::kEnter},     {27, Action::kEraseAll},  {21, Action::kEraseAll},
-    {8, Action::kBackspace},  {29, Action::kLeft},      {28, Action::kRight},
-    {11, Action::kHome},      {14, Action::kEnd},       {2, Action::kWordLeft},
-    {6, Action::kWordRight},  {5, Action::kEraseToEnd}, {9, Action::kTab},
-    {18, Action::kToggleInsert}, {10, Action::kLineFeed}, {3, Action::kBreak},
+    {13, Action::kEnter},        {27, Action::kEraseAll},  {21, Action::kEraseAll},
+    {8, Action::kBackspace},     {29, Action::kLeft},      {28, Action::kRight},
+    {11, Action::kHome},         {14, Action::kEnd},       {2, Action::kWordLeft},
+    {6, Action::kWordRight},     {5, Action::kEraseToEnd}, {9, Action::kTab},
+    {18, Action::kToggleInsert}, {10, Action::kLineFeed},  {3, Action::kBreak},
 };
 constexpr std::uint8_t kTypedControlCodes[] = {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26};
 
@@ -57,17 +57,17 @@ struct ExtendedAction {
 };
 
 constexpr ExtendedAction kExtendedActions[] = {
-    {ExtendedKey::kLeft, Action::kLeft},           {ExtendedKey::kRight, Action::kRight},
-    {ExtendedKey::kHome, Action::kHome},           {ExtendedKey::kEnd, Action::kEnd},
-    {ExtendedKey::kCtrlLeft, Action::kWordLeft},   {ExtendedKey::kCtrlRight, Action::kWordRight},
-    {ExtendedKey::kCtrlEnd, Action::kEraseToEnd},  {ExtendedKey::kInsert, Action::kToggleInsert},
-    {ExtendedKey::kDelete, Action::kDelete},       {ExtendedKey::kBreak, Action::kBreak},
-    {ExtendedKey::kF1, Action::kNothing},          {ExtendedKey::kF2, Action::kNothing},
-    {ExtendedKey::kF3, Action::kNothing},          {ExtendedKey::kF4, Action::kNothing},
-    {ExtendedKey::kF5, Action::kNothing},          {ExtendedKey::kF6, Action::kNothing},
-    {ExtendedKey::kF7, Action::kNothing},          {ExtendedKey::kF8, Action::kNothing},
-    {ExtendedKey::kF9, Action::kNothing},          {ExtendedKey::kF10, Action::kNothing},
-    {ExtendedKey::kF11, Action::kNothing},         {ExtendedKey::kF12, Action::kNothing},
+    {ExtendedKey::kLeft, Action::kLeft},          {ExtendedKey::kRight, Action::kRight},
+    {ExtendedKey::kHome, Action::kHome},          {ExtendedKey::kEnd, Action::kEnd},
+    {ExtendedKey::kCtrlLeft, Action::kWordLeft},  {ExtendedKey::kCtrlRight, Action::kWordRight},
+    {ExtendedKey::kCtrlEnd, Action::kEraseToEnd}, {ExtendedKey::kInsert, Action::kToggleInsert},
+    {ExtendedKey::kDelete, Action::kDelete},      {ExtendedKey::kBreak, Action::kBreak},
+    {ExtendedKey::kF1, Action::kNothing},         {ExtendedKey::kF2, Action::kNothing},
+    {ExtendedKey::kF3, Action::kNothing},         {ExtendedKey::kF4, Action::kNothing},
+    {ExtendedKey::kF5, Action::kNothing},         {ExtendedKey::kF6, Action::kNothing},
+    {ExtendedKey::kF7, Action::kNothing},         {ExtendedKey::kF8, Action::kNothing},
+    {ExtendedKey::kF9, Action::kNothing},         {ExtendedKey::kF10, Action::kNothing},
+    {ExtendedKey::kF11, Action::kNothing},        {ExtendedKey::kF12, Action::kNothing},
 };
 
 Action ActionOf(Key key) {
@@ -209,15 +209,19 @@ void Editor::Act(Action action, Key key) {
       break;
     case Action::kWordLeft: {
       std::size_t p = position_;
-      while (p > 0 && !IsWordChar(text_[p - 1])) --p;
-      while (p > 0 && IsWordChar(text_[p - 1])) --p;
+      while (p > 0 && !IsWordChar(text_[p - 1]))
+        --p;
+      while (p > 0 && IsWordChar(text_[p - 1]))
+        --p;
       MoveTo(p);
       break;
     }
     case Action::kWordRight: {
       std::size_t p = position_;
-      while (p < length && IsWordChar(text_[p])) ++p;
-      while (p < length && !IsWordChar(text_[p])) ++p;
+      while (p < length && IsWordChar(text_[p]))
+        ++p;
+      while (p < length && !IsWordChar(text_[p]))
+        ++p;
       MoveTo(p);
       break;
     }
@@ -258,8 +262,8 @@ void Editor::Act(Action action, Key key) {
 // Places the characters at the editing position, overwriting or inserting;
 // a group that would make the text longer than the limit is refused whole.
 void Editor::TypeGroup(const Text& group) {
-  const std::size_t newLength = insert_ ? text_.size() + group.size()
-                                        : std::max(text_.size(), position_ + group.size());
+  const std::size_t newLength =
+      insert_ ? text_.size() + group.size() : std::max(text_.size(), position_ + group.size());
   if (newLength > kMaxEntryLength) {
     screen_.Bell();
     return;
@@ -371,8 +375,12 @@ Text UpperCase(std::string_view text) {
   return upper;
 }
 
-Text LeftPart(std::string_view text, std::size_t count) { return Text(text.substr(0, count)); }
+Text LeftPart(std::string_view text, std::size_t count) {
+  return Text(text.substr(0, count));
+}
 
-bool SameText(std::string_view a, std::string_view b) { return a == b; }
+bool SameText(std::string_view a, std::string_view b) {
+  return a == b;
+}
 
 }  // namespace quadrell

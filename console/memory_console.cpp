@@ -8,7 +8,9 @@ void MemoryConsole::Type(std::string_view text) {
   }
 }
 
-void MemoryConsole::Type(Key key) { bursts_.push_back({key}); }
+void MemoryConsole::Type(Key key) {
+  bursts_.push_back({key});
+}
 
 void MemoryConsole::Paste(std::string_view text) {
   std::vector<Key> keys;
@@ -24,7 +26,9 @@ void MemoryConsole::PasteKeys(const std::vector<Key>& keys) {
   }
 }
 
-void MemoryConsole::PutCell(int row, int column, Cell cell) { cells_[row - 1][column - 1] = cell; }
+void MemoryConsole::PutCell(int row, int column, Cell cell) {
+  cells_[row - 1][column - 1] = cell;
+}
 
 void MemoryConsole::ScrollUp(std::uint8_t attribute) {
   for (int row = 1; row < kScrollRegionLastRow; ++row) {
@@ -45,7 +49,9 @@ void MemoryConsole::SetCursor(int row, int column, CursorShape shape) {
   cursorShape_ = shape;
 }
 
-bool MemoryConsole::KeyWaiting() { return readingBurst_ && !bursts_.empty(); }
+bool MemoryConsole::KeyWaiting() {
+  return readingBurst_ && !bursts_.empty();
+}
 
 Key MemoryConsole::ReadKey() {
   if (bursts_.empty()) {

@@ -35,7 +35,9 @@ void TextScreen::SetColours(int foreground, int background) {
   attribute_ = DeriveAttribute(foreground_, background_);
 }
 
-void TextScreen::SetColours(int foreground) { SetColours(foreground, background_); }
+void TextScreen::SetColours(int foreground) {
+  SetColours(foreground, background_);
+}
 
 void TextScreen::PlaceCursor(int row, int column) {
   RefuseUnless(row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns,
@@ -82,7 +84,9 @@ void TextScreen::LineEnd() {
   }
 }
 
-void TextScreen::Bell() { device_.Bell(); }
+void TextScreen::Bell() {
+  device_.Bell();
+}
 
 void TextScreen::ShowCursor(CursorShape shape) {
   device_.SetCursor(row_, column_ > kScreenColumns ? kScreenColumns : column_, shape);

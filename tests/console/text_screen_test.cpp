@@ -53,8 +53,9 @@ TEST_F(TextScreenTest, AttributeKeepsBlinkBackgroundModulo8AndForegroundModulo16
     int foreground, background;
     std::uint8_t attribute;
   };
-  for (const Case& c : {Case{1, 3, 0x31}, Case{0, 3, 0x30}, Case{15, 1, 0x1F}, Case{14, 9, 0x1E},
-                        Case{0, 7, 0x70}, Case{0, 0, 0x00}, Case{31, 15, 0xFF}, Case{16, 0, 0x80}}) {
+  for (const Case& c :
+       {Case{1, 3, 0x31}, Case{0, 3, 0x30}, Case{15, 1, 0x1F}, Case{14, 9, 0x1E}, Case{0, 7, 0x70},
+        Case{0, 0, 0x00}, Case{31, 15, 0xFF}, Case{16, 0, 0x80}}) {
     EXPECT_EQ(DeriveAttribute(c.foreground, c.background), c.attribute)
         << c.foreground << " on " << c.background;
   }
@@ -78,7 +79,8 @@ TEST_F(TextScreenTest, LineEndScrollsOnlyFromRows24And25) {
     bool scrolls;
     std::pair<int, int> after;
   };
-  for (const Case& c : {Case{23, false, {24, 1}}, Case{24, true, {24, 1}}, Case{25, true, {24, 1}}}) {
+  for (const Case& c :
+       {Case{23, false, {24, 1}}, Case{24, true, {24, 1}}, Case{25, true, {24, 1}}}) {
     MemoryConsole fresh;
     TextScreen s(fresh);
     s.PlaceCursor(1, 1);

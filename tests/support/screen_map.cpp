@@ -19,7 +19,10 @@ std::u32string DecodeUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    char32_t cp = length == 1   ? lead
+                  : length == 2 ? lead & 0x1F
+                  : length == 3 ? lead & 0x0F
+                                : lead & 0x07;
     for (int k = 1; k < length && i + k < text.size(); ++k) {
       cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
@@ -72,7 +75,9 @@ std::optional<std::uint8_t> AttributeOfLetter(char letter) {
   return std::nullopt;
 }
 
-std::string ScreenMap::GlyphRow(int row) const { return EncodeUtf8(glyphs[row - 1]); }
+std::string ScreenMap::GlyphRow(int row) const {
+  return EncodeUtf8(glyphs[row - 1]);
+}
 
 ScreenMap MapOf(const MemoryConsole& console, bool withCursor) {
   ScreenMap map;
@@ -157,7 +162,8 @@ std::string FormatMap(const ScreenMap& map) {
 
 ::testing::AssertionResult SameScreen(const ScreenMap& expected, const ScreenMap& actual) {
   bool same = true;
-  std::string report = "expected (left) and actual (right); '>' marks a differing row, '^' a cell\n";
+  std::string report =
+      "expected (left) and actual (right); '>' marks a differing row, '^' a cell\n";
   std::string cellMarks[kScreenRows];
   for (int row = 0; row < kScreenRows; ++row) {
     cellMarks[row].assign(kScreenColumns, ' ');
@@ -189,7 +195,8 @@ std::string FormatMap(const ScreenMap& map) {
       return cursor ? std::to_string(cursor->first) + "," + std::to_string(cursor->second)
                     : std::string("none");
     };
-    report += "cursor: expected " + show(expected.cursor) + ", actual " + show(actual.cursor) + "\n";
+    report +=
+        "cursor: expected " + show(expected.cursor) + ", actual " + show(actual.cursor) + "\n";
   }
   if (same) {
     return ::testing::AssertionSuccess();
