@@ -298,9 +298,12 @@ double ParseNumber(std::string_view text, std::string_view place) {
 // Rounding to nearest, ties to even, is the hardware conversion. A NaN
 // cannot come from a typed number; should one arrive, it is refused like a
 // value beyond the range rather than stored.
-float ToSingle(double value, std::string_view place) {
-  constexpr double kFirstOverflowing = 0x1.ffffffp127;  // 2^128 - 2^103
-  const double magnitude = std::fabs(value);
+namespace {
+
+template <typename Wide>
+float NarrowToSingle(Wide value, std::string_view place) {
+  constexpr Wide kFirstOverflowing = 0x1.ffffffp127;  // 2^128 - 2^103
+  const Wide magnitude = value < 0 ? -value : value;
   if (!(magnitude < kFirstOverflowing)) {
     Stop(kOverflow, place);
   }
@@ -311,6 +314,16 @@ float ToSingle(double value, std::string_view place) {
     return value > 0 ? FLT_MAX : -FLT_MAX;
   }
   return static_cast<float>(value);
+}
+
+}  // namespace
+
+float ToSingle(double value, std::string_view place) {
+  return NarrowToSingle(value, place);
+}
+
+float ToSingle(long double value, std::string_view place) {
+  return NarrowToSingle(value, place);
 }
 
 }  // namespace quadrell

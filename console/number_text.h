@@ -17,6 +17,8 @@ double ParseNumber(std::string_view text, std::string_view place);
 // The nearest single, ties to even. Ends the run with "Overflow" when the
 // magnitude reaches 2^128 - 2^103; `place` names what was being stored.
 float ToSingle(double value, std::string_view place);
+// The same for a product formed with a 64-bit mantissa.
+float ToSingle(long double value, std::string_view place);
 
 // The display text of a single: a sign position, then up to 7 significant
 // digits in fixed or scientific form. 2 to 13 characters.

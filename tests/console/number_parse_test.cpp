@@ -256,5 +256,14 @@ TEST(ToSingleTest, OverflowsFromTheBoundUp) {
   }
 }
 
+TEST(ToSingleTest, AWideProductIsRoundedOnceFromAllItsBits) {
+  // Just above the midpoint of 1 and the next single, by less than a double
+  // can hold: a detour through double would make it a tie and round down.
+  const long double justAboveHalf = 1.0L + 0x1p-24L + 0x1p-60L;
+  EXPECT_EQ(ToSingle(justAboveHalf, "test"), 1.0F + 0x1p-23F);
+  EXPECT_EQ(StopMessage([] { ToSingle(static_cast<long double>(0x1.ffffffp127), "test"); }),
+            kOverflow);
+}
+
 }  // namespace
 }  // namespace quadrell

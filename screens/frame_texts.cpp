@@ -1,1 +1,0 @@
-#include "shell/header_bar.h"

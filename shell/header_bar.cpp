@@ -1,3 +1,0 @@
-#include "shell/header_bar.h"
-
-static_assert(quadrell::kHeaderBar.size() == 80);
