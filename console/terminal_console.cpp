@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "console/fd_write.h"
+#include "console/terminal_sequences.h"
 
 namespace quadrell {
 namespace {
@@ -25,12 +27,10 @@ constexpr int kMaxDiscardReads = 16;
 
 constexpr std::string_view kAutowrapOff = "\033[?7l";
 constexpr std::string_view kAutowrapOn = "\033[?7h";
-constexpr std::string_view kHideCursor = "\033[?25l";
-constexpr std::string_view kShowCursor = "\033[?25h";
 constexpr std::string_view kPlainColours = "\033[0m";
 constexpr std::string_view kDefaultShape = "\033[0 q";
-constexpr std::string_view kEndSynchronizedUpdate = "\033[?2026l";
-constexpr std::string_view kClearScreen = "\033[0m\033[H\033[2J";
+// Plain colours first, so that the clear does not paint in the program's.
+constexpr std::string_view kPlainClear = "\033[0m\033[H\033[2J";
 constexpr std::string_view kResizeRequest = "\033[8;25;80t";
 
 constexpr std::string_view kInputEndedMessage = "quadrell: standard input ended";
@@ -127,8 +127,10 @@ void TerminalConsole::Bell() {
 }
 
 // Everything that changed goes out in one write. While the terminal is too
-// small the frame is kept and the notice stands in its place; while the
-// program is stopped nothing is written.
+// small the frame is kept and the notice stands in its place. Keys are not
+// held back meanwhile: the program goes on as it would, and whatever it drew
+// shows as soon as the terminal is large enough. While the program is
+// stopped nothing is written.
 void TerminalConsole::Present() {
   if (goneStatus_ != 0 || modes_.suspended()) {
     return;
@@ -139,7 +141,7 @@ void TerminalConsole::Present() {
     bytes += renderer_.Render(wanted_, scrolls_);
   } else if (!noticeShown_) {
     bytes += kHideCursor;
-    bytes += kClearScreen;
+    bytes += kPlainClear;
     bytes += SizeNotice(size_.value_or(TerminalSize{}));
     noticeShown_ = true;
   }
@@ -326,7 +328,7 @@ void TerminalConsole::CheckSize() {
     resizeAsked_ = true;
   }
   if (fits && !fits_) {
-    pending_ += kClearScreen;  // the notice goes, whatever the width was
+    pending_ += kPlainClear;  // the notice goes, whatever the width was
     renderer_.Invalidate();
   }
   if (!fits && (fits_ || size->columns != size_->columns || size->rows != size_->rows)) {

@@ -123,19 +123,8 @@ std::string ReadFile(const fs::path& path) {
 // Colours as tmux writes them in a capture, back to the text palette.
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-struct Rendition {
-  std::optional<int> foreground;  // 0-15
-  std::optional<int> background;  // 0-7
-  bool blink = false;
-  bool other = false;  // bold, reverse, 256 colours, a bright background, ...
-
-  std::optional<std::uint8_t> Attribute() const {
-    if (!foreground || !background || other) {
-      return std::nullopt;
-    }
-    return static_cast<std::uint8_t>((blink ? 0x80 : 0) | (*background << 4) | *foreground);
-  }
-
+// The colours and attributes in force while a capture is read.
+struct Rendition : TerminalCell {
   void Apply(const std::vector<int>& codes) {
     for (std::size_t i = 0; i < codes.size(); ++i) {
       const int code = codes[i];
@@ -242,22 +231,46 @@ TerminalScreen ParseCapture(std::string_view capture) {
     }
     i += static_cast<std::size_t>(length);
     if (row < kScreenRows && column < kScreenColumns) {
-      screen.cells[row][column] = TerminalCell{glyph, rendition.Attribute()};
+      TerminalCell& cell = screen.cells[row][column];
+      cell = rendition;
+      cell.glyph = glyph;
     }
     ++column;
   }
   return screen;
 }
 
+std::optional<std::uint8_t> TerminalCell::attribute() const {
+  if (!foreground || !background || other) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>((blink ? 0x80 : 0) | (*background << 4) | *foreground);
+}
+
 ScreenMap TerminalScreen::Map() const {
   ScreenMap map;
   for (int row = 0; row < kScreenRows; ++row) {
     for (const TerminalCell& cell : cells[row]) {
+      const std::optional<std::uint8_t> attribute = cell.attribute();
       map.glyphs[row] += cell.glyph;
-      map.colours[row] += cell.attribute ? ColourLetter(*cell.attribute) : '?';
+      map.colours[row] += attribute ? ColourLetter(*attribute) : '?';
     }
   }
   map.cursor = cursor;
+  return map;
+}
+
+ScreenMap TerminalScreen::Map(const ScreenMap& expected) const {
+  ScreenMap map = Map();
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const TerminalCell& cell = cells[row][column];
+      const std::optional<std::uint8_t> wanted = AttributeOfLetter(expected.colours[row][column]);
+      if (cell.glyph == U' ' && !cell.other && wanted && cell.background == (*wanted >> 4 & 7)) {
+        map.colours[row][column] = expected.colours[row][column];
+      }
+    }
+  }
   return map;
 }
 
@@ -374,16 +387,7 @@ bool SameScreenState(const TerminalScreen& a, const TerminalScreen& b) {
   if (a.cursor != b.cursor) {
     return false;
   }
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const TerminalCell& x = a.cells[row][column];
-      const TerminalCell& y = b.cells[row][column];
-      if (x.glyph != y.glyph || x.attribute != y.attribute) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return a.cells == b.cells;
 }
 
 }  // namespace

@@ -31,9 +31,14 @@ namespace quadrell::testing {
 
 struct TerminalCell {
   char32_t glyph = U' ';
-  // Nothing when the cell has the terminal's default colours, or anything
-  // that the text attribute cannot say (bold, reverse, 256 colours, ...).
-  std::optional<std::uint8_t> attribute;
+  std::optional<int> foreground;  // 0-15; nothing: the terminal's default
+  std::optional<int> background;  // 0-7; nothing: the default or a bright one
+  bool blink = false;
+  bool other = false;  // bold, reverse, 256 colours, ...: no text attribute says it
+
+  // Nothing when a colour is the terminal's default or something else is on.
+  std::optional<std::uint8_t> attribute() const;
+  friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
 // What the terminal shows in its top-left 80x25 cells.
@@ -44,6 +49,10 @@ struct TerminalScreen {
   // Colours as legend letters; '?' for a colour outside the legend and for
   // the terminal's default colours.
   ScreenMap Map() const;
+  // The same, to be compared with `expected`: a blank shows nothing of its
+  // foreground (nor of blinking), so a blank whose background is the
+  // expected one takes the expected letter.
+  ScreenMap Map(const ScreenMap& expected) const;
   std::string Row(int row) const;  // glyphs as UTF-8, 1-based row
   bool Contains(std::string_view text) const;
 };

@@ -33,7 +33,7 @@ TEST(CaptureParse, SgrColoursBecomeTextAttributes) {
   };
   for (const Case& c : cases) {
     const std::string capture = std::string(c.sgr) + "x";
-    EXPECT_EQ(ParseCapture(capture).cells[0][0].attribute, c.attribute) << capture.substr(1);
+    EXPECT_EQ(ParseCapture(capture).cells[0][0].attribute(), c.attribute) << capture.substr(1);
   }
 }
 
@@ -41,11 +41,22 @@ TEST(CaptureParse, ColoursCarryOverLinesAndMissingCellsAreDefaultBlanks) {
   const auto screen = ParseCapture("\033[97m\033[44mA\xE2\x95\x90\n \033[0mz\n\n");
   EXPECT_EQ(screen.cells[0][0].glyph, U'A');
   EXPECT_EQ(screen.cells[0][1].glyph, U'\u2550');
-  EXPECT_EQ(screen.cells[0][1].attribute, 0x1F);
-  EXPECT_EQ(screen.cells[0][2].attribute, std::nullopt);  // beyond the line
-  EXPECT_EQ(screen.cells[1][0].attribute, 0x1F);
-  EXPECT_EQ(screen.cells[1][1].attribute, std::nullopt);
+  EXPECT_EQ(screen.cells[0][1].attribute(), 0x1F);
+  EXPECT_EQ(screen.cells[0][2].attribute(), std::nullopt);  // beyond the line
+  EXPECT_EQ(screen.cells[1][0].attribute(), 0x1F);
+  EXPECT_EQ(screen.cells[1][1].attribute(), std::nullopt);
   EXPECT_EQ(screen.Row(2).substr(0, 3), " z ");
+}
+
+TEST(CaptureParse, ABlankIsComparedByItsBackgroundAlone) {
+  testing::ScreenMap expected;
+  expected.glyphs.fill(std::u32string(kScreenColumns, U' '));
+  expected.colours.fill(std::string(kScreenColumns, 'k'));  // black on cyan
+  expected.colours[0].replace(0, 4, "BkkB");                // B: bright white on blue
+  // A blank in blue with the default foreground, one in cyan, one in red,
+  // then a letter on blue without its foreground.
+  const testing::ScreenMap map = ParseCapture("\033[44m \033[46m \033[41m \033[44mx").Map(expected);
+  EXPECT_EQ(map.colours[0].substr(0, 4), "Bk??");
 }
 
 }  // namespace

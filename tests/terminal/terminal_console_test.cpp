@@ -20,10 +20,14 @@ using testing::TmuxTerminal;
 
 constexpr const char* kDriver = QUADRELL_CONSOLE_DRIVER;
 
+::testing::AssertionResult Shows(const TerminalScreen& screen, const testing::ScreenMap& expected) {
+  return SameScreen(expected, screen.Map(expected));
+}
+
 TEST(RealTerminal, PictureAndTypedKeysArriveAsTheModelHasThem) {
   TmuxTerminal terminal({kDriver, "screen"});
   const TerminalScreen atEntry = terminal.WaitFor("Type here:");
-  EXPECT_TRUE(SameScreen(LoadMap("terminal_picture.map"), atEntry.Map()));
+  EXPECT_TRUE(Shows(atEntry, LoadMap("terminal_picture.map")));
   EXPECT_TRUE(terminal.CursorVisible());
 
   // Row 13: foregrounds 0-15 on black, bright white on backgrounds 0-7,
@@ -38,7 +42,7 @@ TEST(RealTerminal, PictureAndTypedKeysArriveAsTheModelHasThem) {
   palette.push_back(0x9E);
   palette.push_back(0xF0);
   for (std::size_t column = 0; column < palette.size(); ++column) {
-    EXPECT_EQ(atEntry.cells[12][column].attribute, palette[column]) << "column " << column + 1;
+    EXPECT_EQ(atEntry.cells[12][column].attribute(), palette[column]) << "column " << column + 1;
   }
 
   terminal.Type("zz");
@@ -51,7 +55,7 @@ TEST(RealTerminal, PictureAndTypedKeysArriveAsTheModelHasThem) {
   terminal.Type("é");
   terminal.Press("Enter");
   EXPECT_EQ(terminal.WaitForExit(), 0);
-  EXPECT_TRUE(SameScreen(LoadMap("terminal_picture_typed.map"), terminal.WaitUntilStill().Map()));
+  EXPECT_TRUE(Shows(terminal.WaitUntilStill(), LoadMap("terminal_picture_typed.map")));
 }
 
 struct Ending {
@@ -142,7 +146,7 @@ TEST(RealTerminal, ASuspendGivesTheTerminalBackAndContinuingPaintsTheScreenAgain
   terminal.WriteToPane("\033[0m\033[H\033[2Jshell$ ");  // the shell's use of the screen meanwhile
   terminal.WaitFor("shell$");
   terminal.Signal(SIGCONT);
-  EXPECT_TRUE(SameScreen(LoadMap("terminal_picture.map"), terminal.WaitFor("Type here:").Map()));
+  EXPECT_TRUE(Shows(terminal.WaitFor("Type here:"), LoadMap("terminal_picture.map")));
   EXPECT_NE(terminal.TtyNow(), terminal.TtyBefore());
   terminal.Press("Enter");
   EXPECT_EQ(terminal.WaitForExit(), 0);
@@ -157,10 +161,10 @@ TEST(RealTerminal, TooSmallATerminalShowsANoticeUntilAResizeMakesItFit) {
   for (int row = 0; row < kScreenRows; ++row) {
     notice += std::string(kScreenColumns, '*') + "\n";
   }
-  EXPECT_TRUE(SameScreen(ParseMap(notice), terminal.WaitFor("QUADRELL needs").Map()));
+  EXPECT_TRUE(Shows(terminal.WaitFor("QUADRELL needs"), ParseMap(notice)));
 
   terminal.Resize(80, 25);
-  EXPECT_TRUE(SameScreen(LoadMap("terminal_picture.map"), terminal.WaitFor("Type here:").Map()));
+  EXPECT_TRUE(Shows(terminal.WaitFor("Type here:"), LoadMap("terminal_picture.map")));
 }
 
 }  // namespace
