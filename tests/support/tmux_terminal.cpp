@@ -359,7 +359,7 @@ std::string TmuxTerminal::PaneFormat(const std::string& format) {
 }
 
 void TmuxTerminal::Type(std::string_view text) {
-  Inner({"send-keys", "-t", kInnerSession, "-l", std::string(text)});
+  Inner({"send-keys", "-t", kInnerSession, "-l", "--", std::string(text)});
 }
 
 void TmuxTerminal::Press(std::string_view key) {
