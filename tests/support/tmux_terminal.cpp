@@ -311,7 +311,7 @@ TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command, int columns,
   // shell above it would not stop on SIGTSTP).
   const std::string script = "(stty -g > " + dir + "/before; " + quotedCommand + "; echo $? > " +
                              dir + "/status.part; stty -g > " + dir + "/after; mv " + dir +
-                             "/status.part " + dir + "/status; exec sleep 1000000)";
+                             "/status.part " + dir + "/status; exec sleep 300)";
   const std::string shell = "exec bash --norc --noprofile -i -c " + ShellQuoted(script);
   const std::string width = std::to_string(columns);
   const std::string height = std::to_string(rows);
