@@ -50,7 +50,12 @@ std::string ReadFile(const fs::path& path) {
 
 TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command, int columns, int rows)
     : program_(command.at(0)) {
-  std::string pattern = (fs::temp_directory_path() / "quadrell-tmux-XXXXXX").string();
+  // A socket's path must stay short (about 100 bytes at most).
+  fs::path base = fs::temp_directory_path();
+  if (base.string().size() > 40) {
+    base = "/tmp";
+  }
+  std::string pattern = (base / "quadrell-tmux-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a directory for tmux");
   }
