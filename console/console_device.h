@@ -6,6 +6,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace quadrell {
 
@@ -21,7 +23,14 @@ struct Cell {
 };
 
 // What a screen holds, indexed [row - 1][column - 1].
-using CellGrid = std::array<std::array<Cell, kScreenColumns>, kScreenRows>;
+using CellRow = std::array<Cell, kScreenColumns>;
+using CellGrid = std::array<CellRow, kScreenRows>;
+
+// A cell is two bytes without padding, so a row compares as memory.
+static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
+inline bool SameRow(const CellRow& a, const CellRow& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(CellRow)) == 0;
+}
 
 enum class CursorShape : std::uint8_t { kHidden, kUnderline, kHalfBlock };
 

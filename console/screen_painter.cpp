@@ -113,6 +113,9 @@ void ScreenPainter::PaintCells(const CellGrid& wanted, std::optional<Position> c
   // The first differing cell of each row, if any.
   std::array<std::optional<int>, kScreenRows> firstChange;
   for (int row = 0; row < kScreenRows; ++row) {
+    if (SameRow(cells_[row], wanted[row])) {
+      continue;  // most rows are untouched between two keys
+    }
     for (int column = 0; column < kScreenColumns; ++column) {
       if (!(cells_[row][column] == wanted[row][column])) {
         firstChange[row] = column + 1;
@@ -160,7 +163,7 @@ void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position>
 
   // Only the stretch from a little before the first change to the last
   // change is weighed: re-sending a few unchanged cells can beat a cursor
-  // move, but past the last change every column is simply passed over.
+  // move, but past the last change the row is simply passed over.
   constexpr int kResendReach = 6;
   int firstChange = 0;
   while (firstChange < kScreenColumns && shown[firstChange] == wanted[firstChange]) {
@@ -175,6 +178,17 @@ void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position>
   std::array<std::vector<Node>, kScreenColumns + 1> nodes;
   nodes[start].push_back(Node{0, terminal_.cursor, terminal_.attribute, -1, start});
   for (int column = start; column < kScreenColumns; ++column) {
+    if (column > lastChange) {
+      // Nothing changes from here on: straight to the end of the row.
+      for (int index = 0; index < static_cast<int>(nodes[column].size()); ++index) {
+        Node skip = nodes[column][index];
+        skip.previous = index;
+        skip.previousColumn = column;
+        skip.step = Step::kSkip;
+        Offer(nodes[kScreenColumns], skip);
+      }
+      continue;
+    }
     Prune(nodes[column]);
     const Cell cell = wanted[column];
     const Position here{row, column + 1};
@@ -190,9 +204,6 @@ void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position>
         skip.previousColumn = column;
         skip.step = Step::kSkip;
         Offer(nodes[column + 1], skip);
-        if (column > lastChange) {
-          continue;
-        }
       }
       // Autowrap is off: after the last column the cursor stays there.
       const Position after{row, std::min(column + 2, kScreenColumns)};

@@ -37,6 +37,9 @@ Frame Normalized(const Frame& frame) {
 int ChangedCells(const CellGrid& shown, const CellGrid& wanted) {
   int count = 0;
   for (int row = 0; row < kScreenRows; ++row) {
+    if (SameRow(shown[row], wanted[row])) {
+      continue;
+    }
     for (int column = 0; column < kScreenColumns; ++column) {
       count += shown[row][column] == wanted[row][column] ? 0 : 1;
     }

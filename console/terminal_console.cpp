@@ -213,10 +213,10 @@ Key TerminalConsole::ReadKey() {
   }
 }
 
+// Waiting keys are those that came in with the keys already read: a paste
+// or a burst typed ahead arrives in one read. Asking the keyboard again
+// after every key would cost each keystroke a system call.
 bool TerminalConsole::KeyWaiting() {
-  if (keys_.empty() && !inputEnded_ && Readable(inFd_)) {
-    ReadInput();
-  }
   return !keys_.empty();
 }
 

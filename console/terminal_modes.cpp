@@ -64,13 +64,31 @@ void TerminalModes::ReplaceUndo(std::size_t handle, std::string_view undo) {
 }
 
 void TerminalModes::SetFinalCursor(int row, int column) {
-  char text[kMaxBytes];
-  const int size = std::snprintf(text, sizeof text, "\033[%d;%dH", row, column);
-  Bytes bytes;
-  bytes.Set(std::string_view(text, static_cast<std::size_t>(size)));
-  SignalsHeld held;
-  finalCursor_ = bytes;
+  finalCursor_.store(row * 256 + column, std::memory_order_relaxed);
 }
+
+namespace {
+
+// CSI row;column H, written without the formatting functions a signal
+// handler must not call.
+std::size_t FormatCursorPosition(int packed, char* out) {
+  std::size_t size = 0;
+  const auto number = [&](int value) {
+    if (value >= 10) {
+      out[size++] = static_cast<char>('0' + value / 10);
+    }
+    out[size++] = static_cast<char>('0' + value % 10);
+  };
+  out[size++] = '\033';
+  out[size++] = '[';
+  number(packed / 256);
+  out[size++] = ';';
+  number(packed % 256);
+  out[size++] = 'H';
+  return size;
+}
+
+}  // namespace
 
 // The cursor goes where the program left its own, then every setting is
 // undone, newest first, with all the bytes in one write.
@@ -81,7 +99,9 @@ void TerminalModes::GiveBack() noexcept {
     bytes.copy(buffer + size, bytes.size());
     size += bytes.size();
   };
-  append(finalCursor_.View());
+  if (const int cursor = finalCursor_.load(std::memory_order_relaxed); cursor != 0) {
+    size += FormatCursorPosition(cursor, buffer + size);
+  }
   for (std::size_t i = count_; i-- > 0;) {
     append(settings_[i].undo.View());
   }

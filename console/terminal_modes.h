@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <string_view>
@@ -73,7 +74,10 @@ class TerminalModes {
   int outFd_;
   std::array<Setting, kMaxSettings> settings_{};
   std::size_t count_ = 0;
-  Bytes finalCursor_;
+  // Row and column packed as row * 256 + column, 0 for none: set on every
+  // key, so it is one atomic store rather than a section with signals held.
+  std::atomic<int> finalCursor_{0};
+  static_assert(std::atomic<int>::is_always_lock_free, "read by the signal handler");
   volatile std::sig_atomic_t state_ = kActive;
 };
 

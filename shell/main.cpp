@@ -46,7 +46,7 @@ int main() {
     return status;
   } catch (const TerminalStop& stop) {
     if (!stop.message().empty()) {
-      std::fprintf(stderr, "quadrell: %s\n", stop.message().c_str());
+      std::fprintf(stderr, "%s\n", stop.message().c_str());
     }
     return stop.status();
   } catch (const std::exception& failure) {

@@ -143,8 +143,8 @@ TEST(TerminalConsole, KeysFromAPipeEndTheRunWithALineForStandardError) {
   {
     TerminalConsole console(keys[0], screen[1]);
     EXPECT_FALSE(console.IsInteractive());
-    EXPECT_TRUE(console.KeyWaiting());
     EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    EXPECT_TRUE(console.KeyWaiting());  // it came in with the first
     EXPECT_EQ(console.ReadKey(), Key::Char('b'));
     try {
       console.ReadKey();
