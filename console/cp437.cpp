@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include "console/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -50,18 +52,8 @@ char32_t Cp437ToUnicode(std::uint8_t code) {
 }
 
 std::string Cp437ToUtf8(std::uint8_t code) {
-  const char32_t cp = kGlyphs[code];
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  AppendUtf8(out, kGlyphs[code]);
   return out;
 }
 

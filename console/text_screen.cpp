@@ -92,6 +92,11 @@ void TextScreen::ShowCursor(CursorShape shape) {
   device_.SetCursor(row_, column_ > kScreenColumns ? kScreenColumns : column_, shape);
 }
 
+void WriteLineAt(TextScreen& screen, int row, int column, std::string_view text) {
+  screen.PlaceCursor(row, column);
+  screen.WriteLine(text);
+}
+
 Text RepeatChar(int count, int code) {
   RefuseUnless(count >= 0, "RepeatChar");
   return Text(static_cast<std::size_t>(count), static_cast<char>(code & 0xFF));

@@ -55,6 +55,9 @@ class TextScreen {
   int column_ = 1;
 };
 
+// PlaceCursor, then WriteLine: how every screen writes its fixed texts.
+void WriteLineAt(TextScreen& screen, int row, int column, std::string_view text);
+
 // A text of `count` copies of the character whose code is the low 8 bits of
 // `code`.
 Text RepeatChar(int count, int code);

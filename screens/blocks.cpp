@@ -19,19 +19,14 @@ constexpr int kResultAreaWidth = 12;
 constexpr int kAnswerColumn = 53;
 constexpr int kAnswerWidth = 3;
 
-void WriteAt(TextScreen& screen, int row, int column, std::string_view text) {
-  screen.PlaceCursor(row, column);
-  screen.WriteLine(text);
-}
-
 void WriteBlankRow(TextScreen& screen, int row, const Panel& panel) {
-  WriteAt(screen, row, panel.column, std::string(static_cast<std::size_t>(panel.width), ' '));
+  WriteLineAt(screen, row, panel.column, std::string(static_cast<std::size_t>(panel.width), ' '));
 }
 
 // An entry in 15 on 1 at a field of `width` blanks; typing starts one cell in.
 Text AskAtField(Console& console, int row, int column, int width) {
   console.screen.SetColours(15, 1);
-  WriteAt(console.screen, row, column, std::string(static_cast<std::size_t>(width), ' '));
+  WriteLineAt(console.screen, row, column, std::string(static_cast<std::size_t>(width), ' '));
   console.screen.PlaceCursor(row, column + 1);
   const Text typed = LineEntry(console, "");
   console.screen.SetColours(0, 7);
@@ -47,7 +42,7 @@ bool StartsWith(std::string_view typed, std::string_view letter) {
 void Refuse(Console& console, int row, const Panel& panel, std::string_view message,
             std::string_view prompt) {
   console.screen.Bell();
-  WriteAt(console.screen, row, panel.column, message);
+  WriteLineAt(console.screen, row, panel.column, message);
   console.screen.PlaceCursor(row + 1, panel.column);
   LineEntry(console, prompt);
 }
@@ -59,9 +54,9 @@ void ConversionScreen::Open(Console& console) const {
   screen.SetColours(0, 3);
   screen.ClearScreen();
   screen.SetColours(15, 1);
-  WriteAt(screen, 2, 1, kHeaderBar);
-  WriteAt(screen, 25, 1, kFooter);
-  WriteAt(screen, titleRow, titleColumn, title);
+  WriteLineAt(screen, 2, 1, kHeaderBar);
+  WriteLineAt(screen, 25, 1, kFooter);
+  WriteLineAt(screen, titleRow, titleColumn, title);
 }
 
 FieldAnswer ValueField::Ask(Console& console) const {
@@ -71,7 +66,7 @@ FieldAnswer ValueField::Ask(Console& console) const {
       screen.SetColours(0, 7);
       WriteBlankRow(screen, labelRow - 1, panel);
     }
-    WriteAt(screen, labelRow, panel.column, label);
+    WriteLineAt(screen, labelRow, panel.column, label);
     WriteBlankRow(screen, labelRow + 1, panel);
     const Text typed = AskAtField(console, labelRow, fieldColumn, fieldWidth);
     if (StartsWith(typed, "M")) {
@@ -93,8 +88,8 @@ RectifierAnswer RectifierQuestion::Ask(Console& console) const {
   constexpr int kFirstRow = 11;
   TextScreen& screen = console.screen;
   for (;;) {
-    WriteAt(screen, kFirstRow, panel.column, firstLine);
-    WriteAt(screen, kFirstRow + 1, panel.column, secondLine);
+    WriteLineAt(screen, kFirstRow, panel.column, firstLine);
+    WriteLineAt(screen, kFirstRow + 1, panel.column, secondLine);
     WriteBlankRow(screen, kFirstRow + 2, panel);
     const Text answer = AskAtField(console, kFirstRow + 1, kAnswerColumn, kAnswerWidth);
     if (StartsWith(answer, "Y")) {
@@ -113,10 +108,10 @@ RectifierAnswer RectifierQuestion::Ask(Console& console) const {
 void ResultLine::Show(Console& console, float value) const {
   TextScreen& screen = console.screen;
   WriteBlankRow(screen, row - 1, panel);
-  WriteAt(screen, row, panel.column, label);
+  WriteLineAt(screen, row, panel.column, label);
   WriteBlankRow(screen, row + 1, panel);
   screen.SetColours(15, 1);
-  WriteAt(screen, row, valueColumn, std::string(kResultAreaWidth, ' '));
+  WriteLineAt(screen, row, valueColumn, std::string(kResultAreaWidth, ' '));
   screen.PlaceCursor(row, valueColumn + 1);
   if (inHertz) {
     WriteNumber(screen, value);

@@ -29,11 +29,6 @@ constexpr int kPanelWidth = 40;
 constexpr int kBoxLeft = 20;
 constexpr int kBoxRight = 59;
 
-void WriteAt(TextScreen& screen, int row, int column, std::string_view text) {
-  screen.PlaceCursor(row, column);
-  screen.WriteLine(text);
-}
-
 }  // namespace
 
 double MainMenu(Console& console) {
@@ -41,37 +36,37 @@ double MainMenu(Console& console) {
   screen.SetColours(0, 3);
   screen.ClearScreen();
   screen.SetColours(15, 1);
-  WriteAt(screen, 2, 1, kHeaderBar);
-  WriteAt(screen, 25, 1, kMenuFooter);
+  WriteLineAt(screen, 2, 1, kHeaderBar);
+  WriteLineAt(screen, 25, 1, kMenuFooter);
 
   screen.SetColours(14, 9);
-  WriteAt(screen, 5, 21, RepeatChar(39, 205));
-  WriteAt(screen, 5, kBoxLeft, RepeatChar(1, 201));
-  WriteAt(screen, 5, kBoxRight, RepeatChar(1, 187));
-  WriteAt(screen, 6, kBoxLeft, RepeatChar(1, 186));
-  WriteAt(screen, 6, kBoxRight, RepeatChar(1, 186));
-  WriteAt(screen, 6, 21, kBoxTitle);
-  WriteAt(screen, 7, 21, RepeatChar(39, 205));
-  WriteAt(screen, 7, kBoxLeft, RepeatChar(1, 200));
-  WriteAt(screen, 7, kBoxRight, RepeatChar(1, 188));
+  WriteLineAt(screen, 5, 21, RepeatChar(39, 205));
+  WriteLineAt(screen, 5, kBoxLeft, RepeatChar(1, 201));
+  WriteLineAt(screen, 5, kBoxRight, RepeatChar(1, 187));
+  WriteLineAt(screen, 6, kBoxLeft, RepeatChar(1, 186));
+  WriteLineAt(screen, 6, kBoxRight, RepeatChar(1, 186));
+  WriteLineAt(screen, 6, 21, kBoxTitle);
+  WriteLineAt(screen, 7, 21, RepeatChar(39, 205));
+  WriteLineAt(screen, 7, kBoxLeft, RepeatChar(1, 200));
+  WriteLineAt(screen, 7, kBoxRight, RepeatChar(1, 188));
 
   screen.SetColours(0, 7);
   for (int row = 8; row <= 19; ++row) {
-    WriteAt(screen, row, kBoxLeft, std::string(kPanelWidth, ' '));
+    WriteLineAt(screen, row, kBoxLeft, std::string(kPanelWidth, ' '));
   }
   screen.SetColours(0, 0);
   for (int row = 6; row <= 19; ++row) {
-    WriteAt(screen, row, 60, "  ");
+    WriteLineAt(screen, row, 60, "  ");
   }
-  WriteAt(screen, 20, 22, std::string(kPanelWidth, ' '));
+  WriteLineAt(screen, 20, 22, std::string(kPanelWidth, ' '));
 
   screen.SetColours(0, 7);
   for (int item = 0; item < 8; ++item) {
-    WriteAt(screen, 9 + item, kBoxLeft, kItems[item]);
+    WriteLineAt(screen, 9 + item, kBoxLeft, kItems[item]);
   }
-  WriteAt(screen, 18, kBoxLeft, kSelectionLabel);
+  WriteLineAt(screen, 18, kBoxLeft, kSelectionLabel);
   screen.SetColours(15, 1);
-  WriteAt(screen, 18, 38, kSelectionField);
+  WriteLineAt(screen, 18, 38, kSelectionField);
   screen.PlaceCursor(18, 39);
   return ParseNumber(LineEntry(console, ""), "menu selection");
 }
@@ -81,7 +76,7 @@ void InvalidSelectionScreen(Console& console) {
   screen.ClearScreen();
   screen.Bell();
   screen.SetColours(15);
-  WriteAt(screen, 11, 15, kInvalidSelection);
+  WriteLineAt(screen, 11, 15, kInvalidSelection);
   screen.PlaceCursor(13, 18);
   LineEntry(console, kReturnToMenu);
 }

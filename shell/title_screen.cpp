@@ -29,13 +29,8 @@ constexpr int kShadowColumn = 63;
 constexpr int kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
 constexpr int kVertical = 186, kHorizontal = 205;
 
-void WriteAt(TextScreen& screen, int row, int column, std::string_view text) {
-  screen.PlaceCursor(row, column);
-  screen.WriteLine(text);
-}
-
 void WriteCharAt(TextScreen& screen, int row, int column, int code) {
-  WriteAt(screen, row, column, RepeatChar(1, code));
+  WriteLineAt(screen, row, column, RepeatChar(1, code));
 }
 
 }  // namespace
@@ -45,23 +40,23 @@ void TitleScreen(Console& console) {
   screen.SetColours(1, 3);
   screen.ClearScreen();
   screen.SetColours(15, 1);
-  WriteAt(screen, 2, 1, kTitleBar);
-  WriteAt(screen, 6, 21, kProgramTitle);
-  WriteAt(screen, 7, 21, kAttribution);
+  WriteLineAt(screen, 2, 1, kTitleBar);
+  WriteLineAt(screen, 6, 21, kProgramTitle);
+  WriteLineAt(screen, 7, 21, kAttribution);
 
   screen.SetColours(14, 9);
-  WriteAt(screen, 5, 21, RepeatChar(kBoxWidth, kHorizontal));
+  WriteLineAt(screen, 5, 21, RepeatChar(kBoxWidth, kHorizontal));
   WriteCharAt(screen, 5, kLeftEdge, kTopLeft);
   WriteCharAt(screen, 5, kRightEdge, kTopRight);
   for (const int row : {6, 7}) {
     WriteCharAt(screen, row, kLeftEdge, kVertical);
     WriteCharAt(screen, row, kRightEdge, kVertical);
   }
-  WriteAt(screen, 8, 21, RepeatChar(kBoxWidth, kHorizontal));
+  WriteLineAt(screen, 8, 21, RepeatChar(kBoxWidth, kHorizontal));
   WriteCharAt(screen, 8, kLeftEdge, kBottomLeft);
   WriteCharAt(screen, 8, kRightEdge, kBottomRight);
 
-  WriteAt(screen, 11, 21, RepeatChar(kBoxWidth, kHorizontal));
+  WriteLineAt(screen, 11, 21, RepeatChar(kBoxWidth, kHorizontal));
   WriteCharAt(screen, 11, kLeftEdge, kTopLeft);
   WriteCharAt(screen, 11, kRightEdge, kTopRight);
   for (const int row : {12, 13, 14, 15}) {
@@ -70,23 +65,23 @@ void TitleScreen(Console& console) {
   }
   WriteCharAt(screen, 16, kLeftEdge, kBottomLeft);
   WriteCharAt(screen, 16, kRightEdge, kBottomRight);
-  WriteAt(screen, 16, 21, RepeatChar(kBoxWidth, kHorizontal));
+  WriteLineAt(screen, 16, 21, RepeatChar(kBoxWidth, kHorizontal));
 
   screen.SetColours(0, 0);
   for (const int row : {6, 7, 8}) {
-    WriteAt(screen, row, kShadowColumn, "  ");
+    WriteLineAt(screen, row, kShadowColumn, "  ");
   }
-  WriteAt(screen, 9, 22, std::string(43, ' '));
+  WriteLineAt(screen, 9, 22, std::string(43, ' '));
   for (int row = 12; row <= 17; ++row) {
-    WriteAt(screen, row, kShadowColumn, "  ");
+    WriteLineAt(screen, row, kShadowColumn, "  ");
   }
-  WriteAt(screen, 17, 22, std::string(43, ' '));
+  WriteLineAt(screen, 17, 22, std::string(43, ' '));
 
   screen.SetColours(15, 1);
   for (int line = 0; line < 4; ++line) {
-    WriteAt(screen, 12 + line, 21, kDescription[line]);
+    WriteLineAt(screen, 12 + line, 21, kDescription[line]);
   }
-  WriteAt(screen, 25, 1, kTitleFooter);
+  WriteLineAt(screen, 25, 1, kTitleFooter);
 
   // What is typed here is thrown away.
   screen.PlaceCursor(25, 55);

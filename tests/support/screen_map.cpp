@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace quadrell::testing {
 namespace {
@@ -34,17 +35,8 @@ std::u32string DecodeUtf8(std::string_view text) {
 
 std::string EncodeUtf8(std::u32string_view text) {
   std::string out;
-  for (const char32_t cp : text) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+  for (const char32_t codePoint : text) {
+    AppendUtf8(out, codePoint);
   }
   return out;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "console/utf8.h"
+
 namespace quadrell::testing {
 namespace {
 
@@ -64,23 +66,9 @@ std::vector<int> SgrCodes(std::string_view parameters) {
   return codes;
 }
 
-std::string Utf8(char32_t cp) {
+std::string Utf8(char32_t codePoint) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  AppendUtf8(out, codePoint);
   return out;
 }
 
