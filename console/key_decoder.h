@@ -27,10 +27,16 @@ class KeyDecoder {
   std::optional<Key> Next();
 
  private:
+  // A sequence whose body is skipped rather than held: a control string
+  // (a terminal reply) up to its terminator, or the tail of an overlong CSI.
+  enum class Skipping : std::uint8_t { kNone, kControlString, kLongSequence };
+
   void Decode(bool timedOut);
+  bool Skip(bool timedOut);
 
   std::string held_;
   std::deque<Key> keys_;
+  Skipping skipping_ = Skipping::kNone;
 };
 
 }  // namespace quadrell

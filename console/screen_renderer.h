@@ -3,9 +3,12 @@
 // difference is sent. Pure: it returns bytes and never writes them.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/console_device.h"
+#include "console/terminal_sequences.h"
 
 namespace quadrell {
 
@@ -14,6 +17,16 @@ struct Frame {
   int cursorRow = 1;
   int cursorColumn = 1;
   CursorShape cursorShape = CursorShape::kHidden;
+};
+
+// What the renderer knows of the terminal besides its cells; each field is
+// empty while unknown (at the start, after Invalidate, or after a sequence
+// that moves the cursor differently on different terminals).
+struct TerminalState {
+  std::optional<Position> cursor;
+  std::optional<std::uint8_t> attribute;  // the colours in force
+  std::optional<bool> cursorVisible;
+  std::optional<CursorShape> cursorShape;  // the shape last set
 };
 
 class ScreenRenderer {
@@ -29,6 +42,7 @@ class ScreenRenderer {
 
  private:
   Frame shown_{};
+  TerminalState terminal_{};
   bool valid_ = false;
 };
 

@@ -1,0 +1,48 @@
+// A tiny terminal for tests: it understands exactly the control sequences
+// the screen renderer sends (and nothing else), with autowrap off, and keeps
+// the cells, colours and cursor they leave. Anything it does not know is
+// recorded as an error, so a test can both check what the terminal ends up
+// showing and that no stray byte reached it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_device.h"
+
+namespace quadrell::testing {
+
+class VtModel {
+ public:
+  // Interprets `bytes`; UTF-8 may be split across calls.
+  void Feed(std::string_view bytes);
+
+  CellGrid cells{};
+  int row = 1;
+  int column = 1;
+  std::uint8_t attribute = 0x07;
+  // False from SGR 0 until a colour is set: cells would get the terminal's
+  // own default colours, whatever those are.
+  bool foregroundSet = false;
+  bool backgroundSet = false;
+  bool cursorVisible = true;
+  int cursorStyle = 0;  // the last DECSCUSR parameter
+  int regionTop = 1;
+  int regionBottom = kScreenRows;
+  bool synchronized = false;
+  // What the model did not understand, one entry each, escaped.
+  std::vector<std::string> errors;
+
+ private:
+  void Print(char32_t codePoint);
+  void Control(unsigned char byte);
+  void Sequence(std::string_view parameters, char final);
+  void ScrollRegionUp(int count);
+  void RequireColours();
+  void Reject(std::string_view what);
+
+  std::string pending_;  // an unfinished escape sequence or UTF-8 character
+};
+
+}  // namespace quadrell::testing
