@@ -32,7 +32,7 @@ class KeyDecoder {
   enum class Skipping : std::uint8_t { kNone, kControlString, kLongSequence };
 
   void Decode(bool timedOut);
-  bool Skip(bool timedOut);
+  std::size_t Skip(std::string_view bytes, bool timedOut);
 
   std::string held_;
   std::deque<Key> keys_;

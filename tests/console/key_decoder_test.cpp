@@ -186,6 +186,23 @@ TEST(KeyDecoderTest, OverlongSequenceIsSkippedWithoutHoldingIt) {
   EXPECT_FALSE(decoder.Incomplete());
 }
 
+TEST(KeyDecoderTest, LongBurstsDecodeWholly) {
+  KeyDecoder decoder;
+  decoder.Add(std::string(100000, '\x1b'));
+  decoder.Timeout();
+  const Keys keys = Drain(decoder);
+  ASSERT_EQ(keys.size(), 100000u);
+  EXPECT_EQ(keys.back(), C(27));
+
+  std::string paste;
+  for (int i = 0; i < 20000; ++i) {
+    paste += "a\xc3\xa9\x1b[C";
+  }
+  decoder.Add(paste);
+  EXPECT_EQ(Drain(decoder).size(), 60000u);
+  EXPECT_FALSE(decoder.Incomplete());
+}
+
 // Random bytes in random pieces: nothing crashes, no key comes from
 // nowhere, the split never matters, and a pause leaves nothing held.
 TEST(KeyDecoderTest, RandomInputInRandomPiecesDecodesAsOnePiece) {

@@ -1,0 +1,119 @@
+// Bytes the screen renderer sends along a scripted journey: the first full
+// frame of a menu-like screen, typing at its field and deleting again with
+// Backspace, a footer written on row 25 and ENTER at an entry on row 25.
+// Frames are taken the way the terminal console takes them: whenever the
+// program waits for a key, and at the end.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/menu_like_screen.h"
+#include "console/console.h"
+#include "console/line_entry.h"
+#include "console/memory_console.h"
+#include "console/screen_renderer.h"
+#include "console/text_screen.h"
+
+namespace quadrell::bench {
+namespace {
+
+// A memory console that renders the screen each time the program waits for
+// a key, counting the scrolls in between as the terminal console does.
+class RenderingConsole : public ConsoleDevice {
+ public:
+  void PutCell(int row, int column, Cell cell) override { memory_.PutCell(row, column, cell); }
+  void ScrollUp(std::uint8_t attribute) override {
+    memory_.ScrollUp(attribute);
+    ++scrolls_;
+  }
+  void FillRows(int firstRow, int lastRow, std::uint8_t attribute) override {
+    memory_.FillRows(firstRow, lastRow, attribute);
+  }
+  void SetCursor(int row, int column, CursorShape shape) override {
+    memory_.SetCursor(row, column, shape);
+  }
+  void Bell() override {}
+  bool KeyWaiting() override { return memory_.KeyWaiting(); }
+  Key ReadKey() override {
+    Flush();
+    return memory_.ReadKey();
+  }
+  void DiscardKeys() override { memory_.DiscardKeys(); }
+  void Flush() override {
+    sent_.push_back(renderer_.Render(SnapshotOf(memory_), scrolls_).size());
+    scrolls_ = 0;
+  }
+  void WaitBriefly(std::chrono::milliseconds) override {}
+  bool IsInteractive() const override { return true; }
+
+  MemoryConsole& memory() { return memory_; }
+  // Bytes of each render so far, in order.
+  const std::vector<std::size_t>& sent() const { return sent_; }
+
+ private:
+  MemoryConsole memory_;
+  ScreenRenderer renderer_;
+  int scrolls_ = 0;
+  std::vector<std::size_t> sent_;
+};
+
+double Average(const std::vector<std::size_t>& values, std::size_t from, std::size_t count) {
+  double sum = 0;
+  for (std::size_t i = from; i < from + count; ++i) {
+    sum += static_cast<double>(values[i]);
+  }
+  return sum / static_cast<double>(count);
+}
+
+}  // namespace
+}  // namespace quadrell::bench
+
+int main() {
+  using namespace quadrell;
+  using namespace quadrell::bench;
+
+  RenderingConsole device;
+  TextScreen screen(device);
+  Console console{device, screen};
+
+  // The menu, then a selection typed and deleted again before ENTER.
+  const std::string typed = "12345678";
+  DrawMenuLikeScreen(screen);
+  screen.SetColours(15, 1);
+  device.memory().Type(typed);
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    device.memory().Type(Key::Char(8));
+  }
+  device.memory().Type(Key::Char(13));
+  LineEntry(console, "");
+  // sent: [0] the first frame; [1..n] after each typed character; [n+1..2n]
+  // after each Backspace.
+  const std::size_t n = typed.size();
+
+  // An 80-character footer on row 25 and its line end.
+  screen.PlaceCursor(25, 1);
+  screen.WriteLine(Padded(" Press <ENTER> to return to the main menu.", 80));
+  device.Flush();
+  const std::size_t footer = device.sent().back();
+
+  // ENTER at an entry on row 25: the line end scrolls rows 1-24.
+  screen.PlaceCursor(25, 1);
+  device.memory().Type(Key::Char(13));
+  LineEntry(console, " Press <ENTER> to return to the main menu.");
+  device.Flush();
+  const std::size_t enter = device.sent().back();
+
+  const std::vector<std::size_t>& sent = device.sent();
+  const double typing = Average(sent, 1, n);
+  const double deleting = Average(sent, 1 + n, n);
+  std::printf("%-52s %10s %8s\n", "screen renderer, bytes sent", "bytes", "goal");
+  std::printf("%-52s %10zu %8s\n", "first full frame (menu, prompt, cursor)", sent[0], "ncurses");
+  std::printf("%-52s %10.2f %8s\n", "typing a character at the field (average)", typing, "");
+  std::printf("%-52s %10.2f %8s\n", "Backspace at the end of the text (average)", deleting, "");
+  std::printf("%-52s %10.2f %8s\n", "per key, typing and deleting (average)",
+              (typing + deleting) / 2, "<= 2");
+  std::printf("%-52s %10zu %8s\n", "80-character footer on row 25 and its line end", footer, "");
+  std::printf("%-52s %10zu %8s\n", "ENTER at an entry on row 25", enter, "<= 64");
+  return 0;
+}
