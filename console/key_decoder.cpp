@@ -37,12 +37,15 @@ struct Token {
     kKey,            // `length` bytes make `key`
     kNothing,        // `length` bytes make no key (paste marker)
     kControlString,  // `length` bytes open a control string
-    kLongSequence,   // `length` bytes open an overlong CSI sequence
+    kLongSequence,   // `length` bytes open an overlong CSI or SS3 sequence
   };
   Kind kind;
   std::size_t length = 0;
   Key key = kOtherKey;
   bool escapeSequence = false;  // CSI or SS3: may carry an Alt prefix
+  // For kLongSequence: how its tail goes on.
+  enum Tail { kParametersOrIntermediates, kIntermediates, kParameters };
+  Tail tail = kParametersOrIntermediates;
 };
 
 Token NeedMore() {
@@ -78,7 +81,9 @@ Token MatchCsi(std::string_view bytes, bool timedOut) {
       return KeyOf(i, kOtherKey);
     }
     if (i > kMaxHeldSequence) {
-      return Token{Token::kLongSequence, i};
+      Token token{Token::kLongSequence, i};
+      token.tail = parametersEnd < i ? Token::kIntermediates : Token::kParametersOrIntermediates;
+      return token;
     }
     return NeedMore();
   }
@@ -107,7 +112,12 @@ Token MatchSs3(std::string_view bytes, bool timedOut) {
     if (timedOut) {
       return KeyOf(i, kOtherKey);
     }
-    return i > kMaxHeldSequence ? Token{Token::kLongSequence, i} : NeedMore();
+    if (i > kMaxHeldSequence) {
+      Token token{Token::kLongSequence, i};
+      token.tail = Token::kParameters;
+      return token;
+    }
+    return NeedMore();
   }
   const auto last = static_cast<unsigned char>(bytes[i]);
   if (!IsFinalByte(last)) {
@@ -273,16 +283,22 @@ std::size_t KeyDecoder::Skip(std::string_view bytes, bool timedOut) {
   } else {
     for (; i < bytes.size(); ++i) {
       const auto c = static_cast<unsigned char>(bytes[i]);
-      if (!IsParameterByte(c) && !IsIntermediateByte(c)) {
-        i += IsFinalByte(c) ? 1 : 0;
-        ended = true;
-        break;
+      if (IsParameterByte(c) && skipping_ != Skipping::kLongIntermediates) {
+        continue;
       }
+      if (IsIntermediateByte(c) && skipping_ != Skipping::kLongSs3Parameters) {
+        skipping_ = Skipping::kLongIntermediates;
+        continue;
+      }
+      // A final byte ends the sequence; any other breaks it off and is input.
+      i += IsFinalByte(c) ? 1 : 0;
+      ended = true;
+      break;
     }
   }
   if (ended || timedOut) {
     // A terminal reply is no key; cut short, it may have been Alt with a key.
-    if (skipping_ == Skipping::kLongSequence || !ended) {
+    if (skipping_ != Skipping::kControlString || !ended) {
       keys_.push_back(kOtherKey);
     }
     skipping_ = Skipping::kNone;
@@ -314,7 +330,9 @@ void KeyDecoder::Decode(bool timedOut) {
     } else if (token.kind == Token::kControlString) {
       skipping_ = Skipping::kControlString;
     } else if (token.kind == Token::kLongSequence) {
-      skipping_ = Skipping::kLongSequence;
+      skipping_ = token.tail == Token::kParameters      ? Skipping::kLongSs3Parameters
+                  : token.tail == Token::kIntermediates ? Skipping::kLongIntermediates
+                                                        : Skipping::kLongParameters;
     }
     at += token.length;
   }

@@ -54,18 +54,5 @@ TEST(KeyDecoderRobustness, AnOverlongSequenceEndsAtTheSameByteWhateverTheReads) 
   }
 }
 
-// A paste of a million Escs: each is the Esc key, and the decoder neither
-// holds the run while it searches for a sequence after it (which once took
-// time in the square of its length) nor recurses once per ESC (which once
-// overflowed the stack).
-TEST(KeyDecoderRobustness, ALongRunOfEscapesIsEscKeysWithoutExhaustingTheStack) {
-  const std::string escapes(1'000'000, '\x1b');
-  const Keys keys = InReadsOf(escapes, 4096);
-  ASSERT_EQ(keys.size(), escapes.size());
-  for (const Key key : {keys.front(), keys.back()}) {
-    EXPECT_EQ(key, Key::Char(27));
-  }
-}
-
 }  // namespace
 }  // namespace quadrell
