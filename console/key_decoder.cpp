@@ -43,9 +43,11 @@ struct Token {
   std::size_t length = 0;
   Key key = kOtherKey;
   bool escapeSequence = false;  // CSI or SS3: may carry an Alt prefix
-  // For kLongSequence: how its tail goes on.
+  // For kLongSequence: how its tail goes on, and whether an Alt prefix
+  // stands before it.
   enum Tail { kParametersOrIntermediates, kIntermediates, kParameters };
   Tail tail = kParametersOrIntermediates;
+  bool altPrefix = false;
 };
 
 Token NeedMore() {
@@ -205,6 +207,14 @@ Token MatchEscape(std::string_view bytes, bool timedOut) {
       if (sequence.kind == Token::kKey && sequence.escapeSequence) {
         return Token{Token::kKey, 1 + sequence.length, kOtherKey, true};
       }
+      if (sequence.kind == Token::kLongSequence) {
+        // Whether this is Alt with a sequence or Esc before a broken one is
+        // known only at the end of the tail.
+        Token prefixed = sequence;
+        prefixed.length += 1;
+        prefixed.altPrefix = true;
+        return prefixed;
+      }
     }
     return KeyOf(1, Key::Char(27));
   }
@@ -262,6 +272,7 @@ std::optional<Key> KeyDecoder::Next() {
 std::size_t KeyDecoder::Skip(std::string_view bytes, bool timedOut) {
   std::size_t i = 0;
   bool ended = false;
+  bool endedByFinal = false;
   if (skipping_ == Skipping::kControlString) {
     for (; i < bytes.size(); ++i) {
       const char c = bytes[i];
@@ -291,7 +302,8 @@ std::size_t KeyDecoder::Skip(std::string_view bytes, bool timedOut) {
         continue;
       }
       // A final byte ends the sequence; any other breaks it off and is input.
-      i += IsFinalByte(c) ? 1 : 0;
+      endedByFinal = IsFinalByte(c);
+      i += endedByFinal ? 1 : 0;
       ended = true;
       break;
     }
@@ -299,9 +311,14 @@ std::size_t KeyDecoder::Skip(std::string_view bytes, bool timedOut) {
   if (ended || timedOut) {
     // A terminal reply is no key; cut short, it may have been Alt with a key.
     if (skipping_ != Skipping::kControlString || !ended) {
+      // Only a whole sequence takes the ESC before it as its Alt prefix.
+      if (altPrefixed_ && !endedByFinal) {
+        keys_.push_back(Key::Char(27));
+      }
       keys_.push_back(kOtherKey);
     }
     skipping_ = Skipping::kNone;
+    altPrefixed_ = false;
   }
   return i;
 }
@@ -333,6 +350,7 @@ void KeyDecoder::Decode(bool timedOut) {
       skipping_ = token.tail == Token::kParameters      ? Skipping::kLongSs3Parameters
                   : token.tail == Token::kIntermediates ? Skipping::kLongIntermediates
                                                         : Skipping::kLongParameters;
+      altPrefixed_ = token.altPrefix;
     }
     at += token.length;
   }

@@ -45,6 +45,7 @@ class KeyDecoder {
   std::string held_;
   std::deque<Key> keys_;
   Skipping skipping_ = Skipping::kNone;
+  bool altPrefixed_ = false;  // an ESC stands before the skipped sequence
 };
 
 }  // namespace quadrell

@@ -47,6 +47,10 @@ TEST(KeyDecoderRobustness, AnOverlongSequenceEndsAtTheSameByteWhateverTheReads) 
       "\x1b[" + longParameters + "!!1A",
       "\x1bO" + longParameters + "!x",
       "\x1b[" + longParameters + "\x1b[A",
+      // After an ESC: Alt with a whole sequence, or Esc before a broken one.
+      "\x1b\x1b[" + longParameters + "Q",
+      "\x1b\x1b[" + longParameters + "\x01",
+      "\x1b\x1bO" + longParameters + "!",
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes.substr(bytes.size() - 5));
