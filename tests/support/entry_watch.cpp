@@ -22,6 +22,7 @@ void EntryWatch::Forget() {
   active_ = false;
   redoExpected_ = false;
   console_.TakeReads();
+  bellsAtLastWait_ = console_.bells();
 }
 
 bool EntryWatch::checked() const {
@@ -59,18 +60,29 @@ void EntryWatch::Begin() {
   attribute_ = screen_.attribute();
   snapshot_ = memory.cells();
   scrollsAtStart_ = console_.scrolls();
-  bellsAtLastWait_ = console_.bells();
-  fewestBellsAtLastWait_ = 0;
-  mostBellsAtLastWait_ = 0;
 }
 
 std::string EntryWatch::AtWait() {
   justStarted_ = false;
+  const int fewestBefore = model_.fewestBells();
+  const int mostBefore = model_.mostBells();
+  const bool wasActive = active_;
   std::string problem = Apply();
   if (!problem.empty()) {
     return problem;
   }
-  if (!active_) {
+  const int heard = console_.bells() - bellsAtLastWait_;
+  bellsAtLastWait_ = console_.bells();
+  const int fewestOwn = wasActive ? model_.fewestBells() - fewestBefore : 0;
+  const int mostOwn = wasActive ? model_.mostBells() - mostBefore : 0;
+  otherBells_ = {heard - mostOwn, heard - fewestOwn};
+  if (active_) {
+    // Within an entry only its own keys ring the bell.
+    if (otherBells_.first > 0 || otherBells_.second < 0) {
+      return "the keys since the last wait rang the bell " + std::to_string(heard) +
+             " times; expected " + std::to_string(fewestOwn) + " to " + std::to_string(mostOwn);
+    }
+  } else {
     Begin();
     if (redoExpected_) {
       redoExpected_ = false;
@@ -79,19 +91,7 @@ std::string EntryWatch::AtWait() {
         return problem;
       }
     }
-  } else {
-    // The bells of this entry's keys, and no others.
-    const int bells = console_.bells() - bellsAtLastWait_;
-    const int fewest = model_.fewestBells() - fewestBellsAtLastWait_;
-    const int most = model_.mostBells() - mostBellsAtLastWait_;
-    if (bells < fewest || bells > most) {
-      return "the keys since the last wait rang the bell " + std::to_string(bells) +
-             " times; expected " + std::to_string(fewest) + " to " + std::to_string(most);
-    }
   }
-  bellsAtLastWait_ = console_.bells();
-  fewestBellsAtLastWait_ = model_.fewestBells();
-  mostBellsAtLastWait_ = model_.mostBells();
   if (!checked()) {
     return "";
   }
@@ -99,7 +99,7 @@ std::string EntryWatch::AtWait() {
   return problem.empty() ? CheckCursor() : problem;
 }
 
-std::string EntryWatch::AtReturn() {
+std::string EntryWatch::AtReturn(bool echoKept) {
   justStarted_ = false;
   std::string problem = Apply();
   if (!problem.empty()) {
@@ -108,7 +108,7 @@ std::string EntryWatch::AtReturn() {
   if (!endedLine_) {
     return "the entry returned without ENTER";
   }
-  return checked() ? CheckCells() : "";
+  return echoKept && checked() ? CheckCells() : "";
 }
 
 // Where the character at `index` of the text stands now: a straight run of

@@ -35,8 +35,9 @@ class EntryWatch {
   // At a wait of an entry: applies the keys read since the last wait and
   // checks the screen. Returns what is wrong, or the empty text.
   std::string AtWait();
-  // After the entry returned: applies its last keys and checks the echo.
-  std::string AtReturn();
+  // After the entry returned: applies its last keys and, unless the
+  // program has drawn over it since, checks the echo.
+  std::string AtReturn(bool echoKept = true);
   // After a break: the echo with "*Break*" right after the text, and the
   // cursor hidden.
   std::string AtBreak();
@@ -49,6 +50,9 @@ class EntryWatch {
   // The line of the entry that ended with the keys applied at this wait.
   const std::optional<std::string>& endedLine() const { return endedLine_; }
   const EntryModel& model() const { return model_; }
+  // The fewest and the most bells since the last wait that the keys of the
+  // entry do not explain: those the program rang between two entries.
+  std::pair<int, int> otherBells() const { return otherBells_; }
   CellPosition start() const { return start_; }
   bool checked() const;
 
@@ -74,9 +78,8 @@ class EntryWatch {
   std::uint8_t attribute_ = 0;
   CellGrid snapshot_{};
   int scrollsAtStart_ = 0;
+  std::pair<int, int> otherBells_{0, 0};
   int bellsAtLastWait_ = 0;
-  int fewestBellsAtLastWait_ = 0;
-  int mostBellsAtLastWait_ = 0;
 };
 
 }  // namespace quadrell::testing

@@ -18,6 +18,7 @@ void WatchedConsole::FillRows(int firstRow, int lastRow, std::uint8_t attribute)
   if (firstRow == 1 && lastRow == kScrollRegionLastRow) {
     ++clears_;
     clearAttribute_ = attribute;
+    scrollsAtClear_ = scrolls_;
   }
   memory_.FillRows(firstRow, lastRow, attribute);
 }

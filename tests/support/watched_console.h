@@ -43,6 +43,7 @@ class WatchedConsole : public ConsoleDevice {
   const MemoryConsole& memory() const { return memory_; }
   int scrolls() const { return scrolls_; }
   int clears() const { return clears_; }
+  int scrollsSinceClear() const { return scrolls_ - scrollsAtClear_; }
   // The attribute of the last clear of the whole screen.
   std::uint8_t clearAttribute() const { return clearAttribute_; }
   int bells() const { return memory_.bells(); }
@@ -53,6 +54,7 @@ class WatchedConsole : public ConsoleDevice {
   std::vector<KeyRead> reads_;
   int scrolls_ = 0;
   int clears_ = 0;
+  int scrollsAtClear_ = 0;
   std::uint8_t clearAttribute_ = 0;
   bool cursorShownForRead_ = false;
 };
