@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Start-up: time from exec to the first frame written, and peak memory,
+# measured under a fresh pseudo-terminal over many runs; compared with a
+# dialog menu (first frame) and with cat (memory) in the same run.
+# Usage: bench/startup.sh PATH-TO-QUADRELL [RUNS]
+set -euo pipefail
+program=${1:?path to quadrell}
+runs=${2:-30}
+probe="$(dirname "$0")/../../shared/tools/ptyprobe.py"
+[ -f "$probe" ] || probe=/work/shared/tools/ptyprobe.py
+if [ ! -f "$probe" ]; then
+  echo "startup: ptyprobe.py not found; skipped"
+  exit 0
+fi
+
+measure() {  # label, then the command; prints "label first-frame-ms peak-kB"
+  local label=$1
+  shift
+  python3 "$probe" --runs "$runs" --quiet-ms 150 --startup-limit 3 --stop term --json -- "$@" 2>/dev/null |
+    python3 -c '
+import json, statistics, sys
+s = json.load(sys.stdin)["summary"]
+frames = [f for f in s["first_frame_ms"] if f is not None]
+frame = statistics.median(frames) if frames else float("nan")
+print(f"{sys.argv[1]:<10} first frame {frame:8.2f} ms   peak memory {s[\"VmHWM_kB_before_exit\"][\"median\"]:6d} kB")
+' "$label"
+}
+
+echo "start-up over $runs runs (median)"
+measure quadrell "$program"
+if command -v dialog >/dev/null; then
+  measure dialog dialog --menu Choose 16 50 8 1 One 2 Two 3 Three 4 Four 5 Five 6 Six 7 Seven 8 Eight
+else
+  echo "dialog        not installed (apt-get install dialog) - no comparison"
+fi
+measure cat sh -c 'stty raw -echo; exec cat'
