@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target built in BUILD_DIR for SECONDS each, starting from
 # its committed seeds; new inputs go to corpus-work/ (not committed) and a
-# finding is written to BUILD_DIR/findings/. Fails on the first finding.
+# finding (a crash, a failed check, a hang) is written to BUILD_DIR/findings/.
+# Fails if any target found something.
 set -euo pipefail
 build_dir=${1:?usage: run_fuzz.sh BUILD_DIR SECONDS}
 seconds=${2:?usage: run_fuzz.sh BUILD_DIR SECONDS}
@@ -14,7 +15,8 @@ for target in "$build_dir"/tests/fuzz/*_fuzz; do
   work="$here/corpus-work/$name"
   mkdir -p "$work" "$seeds"
   echo "== $name: $seconds s"
-  if ! "$target" -max_total_time="$seconds" -print_final_stats=1 \
+  # An input that takes 10 s is a hang, and a finding like a crash.
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$build_dir/findings/$name-" "$work" "$seeds" \
       2>"$build_dir/findings/$name.log"; then
     tail -n 60 "$build_dir/findings/$name.log"
