@@ -3,9 +3,12 @@
 # with nothing typed. Goal: 0 ticks.
 #
 #   bench/idle.sh PROGRAM [ARGUMENT...]
+#
+# PTYPROBE names the probe tool; FINAL is typed at the end (as for latency.sh).
 set -euo pipefail
 
 probe=${PTYPROBE:-/work/shared/tools/ptyprobe.py}
+final=${FINAL:-'\r8\r'}
 if [ $# -lt 1 ]; then
   echo "usage: $0 PROGRAM [ARGUMENT...]" >&2
   exit 2
@@ -15,7 +18,7 @@ if [ ! -f "$probe" ]; then
   exit 0
 fi
 
-result=$(python3 "$probe" --idle 10 --final '\r' --json -- "$@")
+result=$(python3 "$probe" --idle 10 --final "$final" --json -- "$@")
 python3 - "$1" "$result" <<'REPORT'
 import json
 import sys

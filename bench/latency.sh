@@ -6,12 +6,15 @@
 #   bench/latency.sh PROGRAM [ARGUMENT...]
 #
 # Typed keys are x and Backspace in turn, so every key changes the entry.
-# PTYPROBE names the probe tool; RUNS and KEYS size the measurement.
+# PTYPROBE names the probe tool; RUNS and KEYS size the measurement; FINAL
+# is typed at the end (default: ENTER at the entry, then 8 and ENTER, which
+# leaves the calculator from its main menu).
 set -euo pipefail
 
 probe=${PTYPROBE:-/work/shared/tools/ptyprobe.py}
 runs=${RUNS:-5}
 keys=${KEYS:-200}
+final=${FINAL:-'\r8\r'}
 if [ $# -lt 1 ]; then
   echo "usage: $0 PROGRAM [ARGUMENT...]" >&2
   exit 2
@@ -25,7 +28,7 @@ measure() {
   python3 "$probe" --runs "$runs" --keys "$keys" --json "$@"
 }
 raw=$(measure --startup-limit 0.5 --stop hup -- sh -c 'stty raw -echo; exec cat')
-ours=$(measure --key-bytes 'x\x7f' --final '\r' -- "$@")
+ours=$(measure --key-bytes 'x\x7f' --final "$final" -- "$@")
 
 python3 - "$1" "$raw" "$ours" <<'REPORT'
 import json

@@ -20,9 +20,10 @@ measure() {  # label, then the command; prints "label first-frame-ms peak-kB"
     python3 -c '
 import json, statistics, sys
 s = json.load(sys.stdin)["summary"]
-frames = [f for f in s["first_frame_ms"] if f is not None]
-frame = statistics.median(frames) if frames else float("nan")
-print(f"{sys.argv[1]:<10} first frame {frame:8.2f} ms   peak memory {s[\"VmHWM_kB_before_exit\"][\"median\"]:6d} kB")
+frame = s["first_frame_ms"]
+frame = frame["median"] if isinstance(frame, dict) else float("nan")
+peak = s["VmHWM_kB_before_exit"]["median"]
+print(f"{sys.argv[1]:<10} first frame {frame:8.2f} ms   peak memory {peak:6.0f} kB")
 ' "$label"
 }
 

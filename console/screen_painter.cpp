@@ -158,9 +158,23 @@ void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position>
         !(shown[column] == cell) ? std::max(column, laterChange) : laterChange;
   }
 
+  // Only the stretch from a little before the first change to the last
+  // change is weighed: re-sending a few unchanged cells can beat a cursor
+  // move, but past the last change every column is simply passed over.
+  constexpr int kResendReach = 6;
+  int firstChange = 0;
+  while (firstChange < kScreenColumns && shown[firstChange] == wanted[firstChange]) {
+    ++firstChange;
+  }
+  int lastChange = kScreenColumns - 1;
+  while (lastChange > firstChange && shown[lastChange] == wanted[lastChange]) {
+    --lastChange;
+  }
+  const int start = std::max(0, firstChange - kResendReach);
+
   std::array<std::vector<Node>, kScreenColumns + 1> nodes;
-  nodes[0].push_back(Node{0, terminal_.cursor, terminal_.attribute});
-  for (int column = 0; column < kScreenColumns; ++column) {
+  nodes[start].push_back(Node{0, terminal_.cursor, terminal_.attribute, -1, start});
+  for (int column = start; column < kScreenColumns; ++column) {
     Prune(nodes[column]);
     const Cell cell = wanted[column];
     const Position here{row, column + 1};
@@ -176,6 +190,9 @@ void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position>
         skip.previousColumn = column;
         skip.step = Step::kSkip;
         Offer(nodes[column + 1], skip);
+        if (column > lastChange) {
+          continue;
+        }
       }
       // Autowrap is off: after the last column the cursor stays there.
       const Position after{row, std::min(column + 2, kScreenColumns)};
@@ -207,7 +224,7 @@ void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position>
       last.begin(), last.end(), [&](const Node& a, const Node& b) { return total(a) < total(b); });
 
   std::vector<const Node*> steps;
-  for (int column = kScreenColumns; column > 0;) {
+  for (int column = kScreenColumns; column > start;) {
     steps.push_back(best);
     const int previousColumn = best->previousColumn;
     best = &nodes[previousColumn][best->previous];

@@ -109,7 +109,9 @@ std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
     if (colours.empty()) {
       colours.push_back(wanted.cells[0][0].attribute);
     }
-    colours.resize(std::min(colours.size(), kFillColoursTried));
+    // A first frame clears in its commonest blank colour: the first frame
+    // is what start-up waits for.
+    colours.resize(std::min(colours.size(), valid_ ? kFillColoursTried : std::size_t{1}));
     for (const std::uint8_t colour : colours) {
       ScreenPainter cleared = start();
       cleared.Clear(colour);

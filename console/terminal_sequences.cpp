@@ -219,22 +219,36 @@ int CursorMoveLength(std::optional<Position> from, Position to) {
   return Choose(from, to).length;
 }
 
+// Counted without building the sequence: it is asked for every cell the
+// painter weighs, and a table of all pairs would cost the first frame.
 int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute) {
-  // Index 256 stands for colours not known.
-  static const auto kLengths = [] {
-    std::vector<std::array<std::uint8_t, 256>> lengths(257);
-    for (int from = 0; from <= 256; ++from) {
-      for (int to = 0; to < 256; ++to) {
-        const std::optional<std::uint8_t> known =
-            from == 256 ? std::nullopt
-                        : std::optional<std::uint8_t>(static_cast<std::uint8_t>(from));
-        lengths[from][to] =
-            static_cast<std::uint8_t>(AttributeChange(known, static_cast<std::uint8_t>(to)).size());
-      }
-    }
-    return lengths;
-  }();
-  return kLengths[current ? *current : 256][attribute];
+  if (current == attribute) {
+    return 0;
+  }
+  constexpr int kColourLength = 2;  // 30-37, 90-97 or 40-47
+  constexpr int kFrame = 3;         // ESC [ and the final m
+  const int full = 1 + 1 + kColourLength + 1 + kColourLength + (Blinks(attribute) ? 2 : 0);
+  if (!current) {
+    return kFrame + full;
+  }
+  const std::uint8_t was = *current;
+  int changed = 0;
+  int parts = 0;
+  const auto add = [&](int length) {
+    changed += length;
+    ++parts;
+  };
+  if ((was & 0x0F) != (attribute & 0x0F)) {
+    add(kColourLength);
+  }
+  if ((was & 0x70) != (attribute & 0x70)) {
+    add(kColourLength);
+  }
+  if (Blinks(was) != Blinks(attribute)) {
+    add(Blinks(attribute) ? 1 : 2);
+  }
+  changed += parts > 1 ? parts - 1 : 0;
+  return kFrame + (full < changed ? full : changed);
 }
 
 std::string EraseCharacters(int count) {

@@ -54,5 +54,18 @@ TEST(TerminalSequencesTest, MovesAreTheShortestSpelling) {
   }
 }
 
+TEST(TerminalSequencesTest, ColourChangeLengthIsTheLengthOfTheChangeForEveryPair) {
+  for (int from = -1; from < 256; ++from) {
+    const std::optional<std::uint8_t> current =
+        from < 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(from));
+    for (int to = 0; to < 256; ++to) {
+      const auto attribute = static_cast<std::uint8_t>(to);
+      ASSERT_EQ(AttributeChangeLength(current, attribute),
+                static_cast<int>(AttributeChange(current, attribute).size()))
+          << from << " to " << to;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quadrell

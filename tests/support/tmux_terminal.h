@@ -14,51 +14,16 @@
 // limits only end a test that would otherwise hang.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "console/console_device.h"
-#include "tests/support/screen_map.h"
+#include "tests/support/terminal_capture.h"
 
 namespace quadrell::testing {
-
-struct TerminalCell {
-  char32_t glyph = U' ';
-  std::optional<int> foreground;  // 0-15; nothing: the terminal's default
-  std::optional<int> background;  // 0-7; nothing: the default or a bright one
-  bool blink = false;
-  bool other = false;  // bold, reverse, 256 colours, ...: no text attribute says it
-
-  // Nothing when a colour is the terminal's default or something else is on.
-  std::optional<std::uint8_t> attribute() const;
-  friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
-};
-
-// What the terminal shows in its top-left 80x25 cells.
-struct TerminalScreen {
-  std::array<std::array<TerminalCell, kScreenColumns>, kScreenRows> cells{};
-  std::pair<int, int> cursor{1, 1};  // row, column from 1
-
-  // Colours as legend letters; '?' for a colour outside the legend and for
-  // the terminal's default colours.
-  ScreenMap Map() const;
-  // The same, to be compared with `expected`: a blank shows nothing of its
-  // foreground (nor of blinking), so a blank whose background is the
-  // expected one takes the expected letter.
-  ScreenMap Map(const ScreenMap& expected) const;
-  std::string Row(int row) const;  // glyphs as UTF-8, 1-based row
-  bool Contains(std::string_view text) const;
-};
-
-// `capture-pane -p -e` output read back into cells (exposed for its test).
-TerminalScreen ParseCapture(std::string_view capture);
 
 class TmuxTerminal {
  public:

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "tests/support/tmux_terminal.h"
+#include "tests/support/terminal_capture.h"
 
 namespace quadrell {
 namespace {
