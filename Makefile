@@ -30,6 +30,15 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run_benchmarks
 
+# Every fuzz target, built with clang in its own folder, for FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUADRELL_FUZZ=ON -DQUADRELL_TESTS=OFF \
+	  -DQUADRELL_WERROR=$(WERROR)
+	cmake --build build-fuzz -j $(JOBS)
+	tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

@@ -37,12 +37,17 @@ struct Token {
     kKey,            // `length` bytes make `key`
     kNothing,        // `length` bytes make no key (paste marker)
     kControlString,  // `length` bytes open a control string
-    kLongSequence,   // `length` bytes open an overlong CSI sequence
+    kLongSequence,   // `length` bytes open an overlong CSI or SS3 sequence
   };
   Kind kind;
   std::size_t length = 0;
   Key key = kOtherKey;
   bool escapeSequence = false;  // CSI or SS3: may carry an Alt prefix
+  // For kLongSequence: how its tail goes on, and whether an Alt prefix
+  // stands before it.
+  enum Tail { kParametersOrIntermediates, kIntermediates, kParameters };
+  Tail tail = kParametersOrIntermediates;
+  bool altPrefix = false;
 };
 
 Token NeedMore() {
@@ -78,7 +83,9 @@ Token MatchCsi(std::string_view bytes, bool timedOut) {
       return KeyOf(i, kOtherKey);
     }
     if (i > kMaxHeldSequence) {
-      return Token{Token::kLongSequence, i};
+      Token token{Token::kLongSequence, i};
+      token.tail = parametersEnd < i ? Token::kIntermediates : Token::kParametersOrIntermediates;
+      return token;
     }
     return NeedMore();
   }
@@ -107,7 +114,12 @@ Token MatchSs3(std::string_view bytes, bool timedOut) {
     if (timedOut) {
       return KeyOf(i, kOtherKey);
     }
-    return i > kMaxHeldSequence ? Token{Token::kLongSequence, i} : NeedMore();
+    if (i > kMaxHeldSequence) {
+      Token token{Token::kLongSequence, i};
+      token.tail = Token::kParameters;
+      return token;
+    }
+    return NeedMore();
   }
   const auto last = static_cast<unsigned char>(bytes[i]);
   if (!IsFinalByte(last)) {
@@ -195,6 +207,14 @@ Token MatchEscape(std::string_view bytes, bool timedOut) {
       if (sequence.kind == Token::kKey && sequence.escapeSequence) {
         return Token{Token::kKey, 1 + sequence.length, kOtherKey, true};
       }
+      if (sequence.kind == Token::kLongSequence) {
+        // Whether this is Alt with a sequence or Esc before a broken one is
+        // known only at the end of the tail.
+        Token prefixed = sequence;
+        prefixed.length += 1;
+        prefixed.altPrefix = true;
+        return prefixed;
+      }
     }
     return KeyOf(1, Key::Char(27));
   }
@@ -252,6 +272,7 @@ std::optional<Key> KeyDecoder::Next() {
 std::size_t KeyDecoder::Skip(std::string_view bytes, bool timedOut) {
   std::size_t i = 0;
   bool ended = false;
+  bool endedByFinal = false;
   if (skipping_ == Skipping::kControlString) {
     for (; i < bytes.size(); ++i) {
       const char c = bytes[i];
@@ -273,19 +294,31 @@ std::size_t KeyDecoder::Skip(std::string_view bytes, bool timedOut) {
   } else {
     for (; i < bytes.size(); ++i) {
       const auto c = static_cast<unsigned char>(bytes[i]);
-      if (!IsParameterByte(c) && !IsIntermediateByte(c)) {
-        i += IsFinalByte(c) ? 1 : 0;
-        ended = true;
-        break;
+      if (IsParameterByte(c) && skipping_ != Skipping::kLongIntermediates) {
+        continue;
       }
+      if (IsIntermediateByte(c) && skipping_ != Skipping::kLongSs3Parameters) {
+        skipping_ = Skipping::kLongIntermediates;
+        continue;
+      }
+      // A final byte ends the sequence; any other breaks it off and is input.
+      endedByFinal = IsFinalByte(c);
+      i += endedByFinal ? 1 : 0;
+      ended = true;
+      break;
     }
   }
   if (ended || timedOut) {
     // A terminal reply is no key; cut short, it may have been Alt with a key.
-    if (skipping_ == Skipping::kLongSequence || !ended) {
+    if (skipping_ != Skipping::kControlString || !ended) {
+      // Only a whole sequence takes the ESC before it as its Alt prefix.
+      if (altPrefixed_ && !endedByFinal) {
+        keys_.push_back(Key::Char(27));
+      }
       keys_.push_back(kOtherKey);
     }
     skipping_ = Skipping::kNone;
+    altPrefixed_ = false;
   }
   return i;
 }
@@ -314,7 +347,10 @@ void KeyDecoder::Decode(bool timedOut) {
     } else if (token.kind == Token::kControlString) {
       skipping_ = Skipping::kControlString;
     } else if (token.kind == Token::kLongSequence) {
-      skipping_ = Skipping::kLongSequence;
+      skipping_ = token.tail == Token::kParameters      ? Skipping::kLongSs3Parameters
+                  : token.tail == Token::kIntermediates ? Skipping::kLongIntermediates
+                                                        : Skipping::kLongParameters;
+      altPrefixed_ = token.altPrefix;
     }
     at += token.length;
   }

@@ -28,8 +28,16 @@ class KeyDecoder {
 
  private:
   // A sequence whose body is skipped rather than held: a control string
-  // (a terminal reply) up to its terminator, or the tail of an overlong CSI.
-  enum class Skipping : std::uint8_t { kNone, kControlString, kLongSequence };
+  // (a terminal reply) up to its terminator, or the tail of an overlong CSI
+  // (still in its parameters, or in its intermediates) or SS3 sequence. The
+  // tail ends where the same sequence read in one piece would end.
+  enum class Skipping : std::uint8_t {
+    kNone,
+    kControlString,
+    kLongParameters,
+    kLongIntermediates,
+    kLongSs3Parameters,
+  };
 
   void Decode(bool timedOut);
   std::size_t Skip(std::string_view bytes, bool timedOut);
@@ -37,6 +45,7 @@ class KeyDecoder {
   std::string held_;
   std::deque<Key> keys_;
   Skipping skipping_ = Skipping::kNone;
+  bool altPrefixed_ = false;  // an ESC stands before the skipped sequence
 };
 
 }  // namespace quadrell

@@ -133,6 +133,10 @@ void TmuxTerminal::Resize(int columns, int rows) {
          std::to_string(rows)});
 }
 
+void TmuxTerminal::CloseWindow() {
+  Inner({"kill-session", "-t", kInnerSession});
+}
+
 TerminalScreen TmuxTerminal::Capture() {
   TerminalScreen screen =
       ParseCapture(Outer({"capture-pane", "-p", "-e", "-N", "-t", kOuterSession}));
@@ -247,6 +251,13 @@ void TmuxTerminal::Signal(int signal) {
   }
 }
 
+// The program's pane is the current one of a watched window, where tmux
+// keeps no bell flag; the watching client passes the bell on to the viewer's
+// pane, whose window nobody watches.
+bool TmuxTerminal::BellRang() {
+  std::string flag = Outer({"display-message", "-p", "-t", kOuterSession, "#{window_bell_flag}"});
+  return flag.starts_with("1");
+}
 bool TmuxTerminal::CursorVisible() {
   return PaneFormat("#{cursor_flag}") == "1";
 }

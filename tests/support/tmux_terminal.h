@@ -39,6 +39,11 @@ class TmuxTerminal {
   void Press(std::string_view key);  // a tmux key name: Enter, Escape, BSpace, Left, C-c
   void Resize(int columns, int rows);
   void Signal(int signal);  // to the command's process
+  // The command's process id.
+  int ProgramPid() { return CommandPid(); }
+  // The user closes the window: the pane's terminal goes away under the
+  // command (and the pane with it, so its status is not written).
+  void CloseWindow();
 
   TerminalScreen Capture();
   // The screen once `text` shows on it and it has stopped changing.
@@ -55,6 +60,7 @@ class TmuxTerminal {
   int TypeUntilExit(std::string_view text);
 
   // The pane's own state, as tmux keeps it.
+  bool BellRang();  // in the pane's window since it started
   bool CursorVisible();
   bool AutowrapOn();
   // `stty -g` of the pane's terminal just before the command, just after it,
