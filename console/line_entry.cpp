@@ -121,7 +121,11 @@ bool IsWordChar(char c) {
 // step with its echo on the screen.
 class Editor {
  public:
-  explicit Editor(Console& console) : console_(console), screen_(console.screen) {}
+  explicit Editor(Console& console)
+      : console_(console),
+        screen_(console.screen),
+        startColumn_(console.screen.column()),
+        stretchRows_{console.screen.row()} {}
 
   // Edits until ENTER; returns the whole line.
   Text Run();
@@ -132,7 +136,8 @@ class Editor {
   void TypeGroup(const Text& group);
   void Replace(std::size_t from, Text newText, std::size_t newPosition);
   void MoveTo(std::size_t newPosition);
-  void MoveLeft(std::size_t count);
+  void Echo(std::size_t from, std::string_view text);
+  void PlaceAt(std::size_t position);
   [[noreturn]] void Break();
 
   Console& console_;
@@ -142,6 +147,12 @@ class Editor {
   bool insert_ = false;
   bool done_ = false;
   std::optional<Key> heldKey_;  // read while gathering a group, not yet acted on
+  // The echo runs from the start cell in stretches of 80 cells, one per row:
+  // the first from the start column, the others from column 1. A stretch
+  // that wraps from row 24 or 25 scrolls the rows above, so the row of each
+  // stretch is kept rather than worked out from the first.
+  int startColumn_;
+  std::vector<int> stretchRows_;
 };
 
 Key Editor::NextKey() {
@@ -278,40 +289,57 @@ void Editor::TypeGroup(const Text& group) {
 void Editor::Replace(std::size_t from, Text newText, std::size_t newPosition) {
   const std::size_t oldLength = text_.size();
   text_.replace(from, Text::npos, newText);
-  MoveLeft(position_ - from);
-  screen_.WriteText(newText);
-  const std::size_t blanks = oldLength > text_.size() ? oldLength - text_.size() : 0;
-  screen_.WriteText(Text(blanks, ' '));
+  Echo(from, newText);
+  if (oldLength > text_.size()) {
+    Echo(text_.size(), Text(oldLength - text_.size(), ' '));
+  }
   position_ = newPosition;
-  MoveLeft(text_.size() + blanks - position_);
+  PlaceAt(position_);
 }
 
-// Forward moves write the characters passed over again through the
-// character path, so the cursor wraps exactly as the echo did.
 void Editor::MoveTo(std::size_t newPosition) {
-  if (newPosition < position_) {
-    MoveLeft(position_ - newPosition);
-  } else {
-    screen_.WriteText(std::string_view(text_).substr(position_, newPosition - position_));
-  }
   position_ = newPosition;
+  PlaceAt(position_);
 }
 
-// One place left from column 1 is column 80 of the row above.
-void Editor::MoveLeft(std::size_t count) {
-  int row = screen_.row();
-  int column = screen_.column();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (column > 1) {
-      --column;
-    } else if (row > 1) {
-      --row;
-      column = kScreenColumns;
+// Writes `text` at the cells of positions from `from` on. A character that
+// begins a new stretch goes through the character path from the end of the
+// one before, so that it wraps, and scrolls on rows 24 and 25, as any text
+// written there does.
+void Editor::Echo(std::size_t from, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t offset = static_cast<std::size_t>(startColumn_ - 1) + from + i;
+    const std::size_t stretch = offset / kScreenColumns;
+    if (stretch < stretchRows_.size()) {
+      screen_.PlaceCursor(stretchRows_[stretch], static_cast<int>(offset % kScreenColumns) + 1);
+      screen_.WriteText(text.substr(i, 1));
+      continue;
     }
+    PlaceAt(from + i);  // the pending wrap at the end of the stretch before
+    const int scrollsBefore = screen_.scrolls();
+    screen_.WriteText(text.substr(i, 1));
+    const int scrolled = screen_.scrolls() - scrollsBefore;
+    for (int& row : stretchRows_) {
+      if (row <= kScrollRegionLastRow) {
+        row = std::max(1, row - scrolled);
+      }
+    }
+    stretchRows_.push_back(screen_.row());
   }
-  if (count > 0) {
-    screen_.PlaceCursor(row, column);
+}
+
+// The cursor to the cell of `position`. Just past the last cell of a full
+// stretch with nothing after it, the cursor waits as after writing that
+// cell: at column 81 of its row, so the next character wraps.
+void Editor::PlaceAt(std::size_t position) {
+  const std::size_t offset = static_cast<std::size_t>(startColumn_ - 1) + position;
+  const std::size_t stretch = offset / kScreenColumns;
+  if (stretch < stretchRows_.size()) {
+    screen_.PlaceCursor(stretchRows_[stretch], static_cast<int>(offset % kScreenColumns) + 1);
+    return;
   }
+  screen_.PlaceCursor(stretchRows_.back(), kScreenColumns);
+  screen_.WriteText(std::string_view(text_).substr(position - 1, 1));
 }
 
 void Editor::Break() {

@@ -79,6 +79,7 @@ void TextScreen::LineEnd() {
     // Row 25 never scrolls; a line end there continues on row 24.
     row_ = kScrollRegionLastRow;
     device_.ScrollUp(attribute_);
+    ++scrolls_;
   } else {
     ++row_;
   }

@@ -41,6 +41,8 @@ class TextScreen {
   // 81 means the row is full and the next character wraps.
   int column() const { return column_; }
   std::uint8_t attribute() const { return attribute_; }
+  // How often rows 1-24 have scrolled so far.
+  int scrolls() const { return scrolls_; }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
 
@@ -53,6 +55,7 @@ class TextScreen {
   std::uint8_t attribute_ = 0x07;
   int row_ = 1;
   int column_ = 1;
+  int scrolls_ = 0;
 };
 
 // PlaceCursor, then WriteLine: how every screen writes its fixed texts.

@@ -144,6 +144,18 @@ TEST_F(LineEntryTest, EchoWrapsAtColumn80AndScrollsOnRow25) {
   EXPECT_EQ((std::pair{device.cursorRow(), device.cursorColumn()}), std::pair(24, 2));
 }
 
+TEST_F(LineEntryTest, EditingBackAcrossAWrapFromRow25FollowsTheEcho) {
+  // The echo went from (25, 80) on to (24, 1); the cell before (24, 1) is
+  // (25, 80), not column 80 of row 23.
+  screen.PlaceCursor(25, 1);
+  TypeKeys(device, "ab{BS}{BS}c");
+  EXPECT_EQ(Enter(std::string(79, 'p')), std::nullopt);
+  EXPECT_EQ(device.At(25, 80).code, 'c');
+  EXPECT_EQ(device.At(24, 1).code, ' ');
+  EXPECT_EQ(device.At(23, 80).code, ' ');
+  EXPECT_EQ((std::pair{device.cursorRow(), device.cursorColumn()}), std::pair(24, 1));
+}
+
 TEST_F(LineEntryTest, EnterOnRow25ScrollsAndLeavesTheCursorOnRow24) {
   screen.PlaceCursor(1, 1);
   screen.WriteText("top");
