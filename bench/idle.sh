@@ -7,7 +7,8 @@
 # PTYPROBE names the probe tool; FINAL is typed at the end (as for latency.sh).
 set -euo pipefail
 
-probe=${PTYPROBE:-/work/shared/tools/ptyprobe.py}
+# The probe stands in the shared folder beside the project.
+probe=${PTYPROBE:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools/ptyprobe.py}
 final=${FINAL:-'\r8\r'}
 if [ $# -lt 1 ]; then
   echo "usage: $0 PROGRAM [ARGUMENT...]" >&2

@@ -11,7 +11,8 @@
 # leaves the calculator from its main menu).
 set -euo pipefail
 
-probe=${PTYPROBE:-/work/shared/tools/ptyprobe.py}
+# The probe stands in the shared folder beside the project.
+probe=${PTYPROBE:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools/ptyprobe.py}
 runs=${RUNS:-5}
 keys=${KEYS:-200}
 final=${FINAL:-'\r8\r'}

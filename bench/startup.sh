@@ -6,8 +6,8 @@
 set -euo pipefail
 program=${1:?path to quadrell}
 runs=${2:-30}
-probe="$(dirname "$0")/../../shared/tools/ptyprobe.py"
-[ -f "$probe" ] || probe=/work/shared/tools/ptyprobe.py
+# The probe stands in the shared folder beside the project.
+probe=${PTYPROBE:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools/ptyprobe.py}
 if [ ! -f "$probe" ]; then
   echo "startup: ptyprobe.py not found; skipped"
   exit 0
