@@ -184,6 +184,21 @@ TerminalScreen TmuxTerminal::WaitUntil(const std::function<bool(const TerminalSc
   }
 }
 
+::testing::AssertionResult TmuxTerminal::Shows(const std::string& name) {
+  const ScreenMap expected = LoadMap(name);
+  TerminalScreen screen = WaitUntilStill();
+  try {
+    screen = WaitUntil(
+        [&](const TerminalScreen& s) {
+          return static_cast<bool>(SameScreen(expected, s.Map(expected)));
+        },
+        name);
+  } catch (const std::runtime_error&) {
+    screen = Capture();
+  }
+  return SameScreen(expected, screen.Map(expected));
+}
+
 TerminalScreen TmuxTerminal::WaitUntilStill() {
   return WaitFor("");
 }

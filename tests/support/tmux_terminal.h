@@ -53,6 +53,10 @@ class TmuxTerminal {
   // `what` says what was waited for if it never comes.
   TerminalScreen WaitUntil(const std::function<bool(const TerminalScreen&)>& wanted,
                            std::string_view what);
+  // Waits until the terminal shows the map `name` (tests/screens/), then
+  // compares it, so a screen that never comes is reported with its
+  // differences; blank cells are compared by their background.
+  ::testing::AssertionResult Shows(const std::string& name);
   // The command's exit status, once it has ended.
   int WaitForExit();
   // Types `text` again and again until the command ends, for a program that

@@ -21,22 +21,7 @@ class Journey : public ::testing::Test {
  protected:
   TmuxTerminal terminal{{QUADRELL_PROGRAM}};
 
-  // Waits until the terminal shows the map `name`, then compares it (so a
-  // screen that never comes is reported with its differences).
-  ::testing::AssertionResult Shows(const std::string& name) {
-    const testing::ScreenMap expected = LoadMap(name);
-    TerminalScreen screen = terminal.WaitUntilStill();
-    try {
-      screen = terminal.WaitUntil(
-          [&](const TerminalScreen& s) {
-            return static_cast<bool>(SameScreen(expected, s.Map(expected)));
-          },
-          name);
-    } catch (const std::runtime_error&) {
-      screen = terminal.Capture();
-    }
-    return SameScreen(expected, screen.Map(expected));
-  }
+  ::testing::AssertionResult Shows(const std::string& name) { return terminal.Shows(name); }
 
   // Types at the entry that waits, then ENTER.
   void Enter(const std::string& typed = "") {

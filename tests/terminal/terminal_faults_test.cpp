@@ -58,21 +58,6 @@ void ExpectTerminalGivenBack(TmuxTerminal& terminal) {
   EXPECT_TRUE(terminal.AutowrapOn());
 }
 
-::testing::AssertionResult Shows(TmuxTerminal& terminal, const std::string& name) {
-  const testing::ScreenMap expected = LoadMap(name);
-  TerminalScreen screen = terminal.WaitUntilStill();
-  try {
-    screen = terminal.WaitUntil(
-        [&](const TerminalScreen& s) {
-          return static_cast<bool>(SameScreen(expected, s.Map(expected)));
-        },
-        name);
-  } catch (const std::runtime_error&) {
-    screen = terminal.Capture();
-  }
-  return SameScreen(expected, screen.Map(expected));
-}
-
 bool Blank(const TerminalScreen& screen) {
   for (int row = 1; row <= kScreenRows; ++row) {
     if (screen.Row(row).find_first_not_of(' ') != std::string::npos) {
@@ -151,7 +136,7 @@ TEST(TerminalFaults, AResizeInTheMiddleOfAnEntryLosesNeitherTheTextNorTheScreen)
   terminal.Resize(80, 25);
   terminal.WaitFor("=  120");
   terminal.Press("Enter");
-  EXPECT_TRUE(Shows(terminal, "peak_from_rms_result.map"));
+  EXPECT_TRUE(terminal.Shows("peak_from_rms_result.map"));
   terminal.Press("Enter");
   terminal.WaitFor("Make a selection from the MAIN MENU");
   terminal.Type("8");
