@@ -164,7 +164,7 @@ void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position>
   // Only the stretch from a little before the first change to the last
   // change is weighed: re-sending a few unchanged cells can beat a cursor
   // move, but past the last change the row is simply passed over.
-  constexpr int kResendReach = 6;
+  constexpr int kResendReach = 4;  // CSI n C costs 3 or 4 bytes
   int firstChange = 0;
   while (firstChange < kScreenColumns && shown[firstChange] == wanted[firstChange]) {
     ++firstChange;

@@ -20,10 +20,14 @@ constexpr int kClearMayPayFrom = 200;
 constexpr std::size_t kFillColoursTried = 2;
 
 // Code 0 and the space show the same blank; the cursor stays on screen.
-Frame Normalized(const Frame& frame) {
+// Rows equal to the shown ones hold no code 0 already.
+Frame Normalized(const Frame& frame, const Frame& shown) {
   Frame normal = frame;
-  for (auto& row : normal.cells) {
-    for (Cell& cell : row) {
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (SameRow(normal.cells[row], shown.cells[row])) {
+      continue;
+    }
+    for (Cell& cell : normal.cells[row]) {
       if (cell.code == 0) {
         cell.code = ' ';
       }
@@ -69,7 +73,7 @@ std::vector<std::uint8_t> BlankColours(const CellGrid& cells, int first, int las
 }  // namespace
 
 std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
-  const Frame wanted = Normalized(wantedFrame);
+  const Frame wanted = Normalized(wantedFrame, shown_);
   const std::optional<Position> cursorTarget =
       wanted.cursorShape == CursorShape::kHidden
           ? std::nullopt
