@@ -6,14 +6,13 @@
 //   console_driver fatal    one entry, then the fatal stop (status 255)
 //
 // Both end a break typed at the entry with its ending (status 130).
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/fatal_stop.h"
 #include "console/line_entry.h"
-#include "console/terminal_console.h"
+#include "console/terminal_run.h"
 #include "console/text_screen.h"
 
 namespace quadrell {
@@ -128,34 +127,13 @@ int RunFatal(Console& console) {
   throw FatalStop(kOverflow, "test value");
 }
 
-int Run(Console& console, std::string_view mode) {
-  try {
-    return mode == "fatal" ? RunFatal(console) : RunPicture(console);
-  } catch (const FatalStop& stop) {
-    return EndAfterFatalStop(console, stop);
-  } catch (const BreakStop&) {
-    return EndAfterBreak(console);
-  }
-}
-
 }  // namespace
 }  // namespace quadrell
 
 int main(int argc, char** argv) {
   using namespace quadrell;
   const std::string_view mode = argc > 1 ? argv[1] : "screen";
-  try {
-    TerminalConsole device;
-    TextScreen screen(device);
-    Console console{device, screen};
-    const int status = Run(console, mode);
-    // The terminal's cursor is left where the program's cursor is.
-    screen.ShowCursor(CursorShape::kHidden);
-    return status;
-  } catch (const TerminalStop& stop) {
-    if (!stop.message().empty()) {
-      std::fprintf(stderr, "%s\n", stop.message().c_str());
-    }
-    return stop.status();
-  }
+  return RunOnTerminal([mode](Console& console) {
+    return mode == "fatal" ? RunFatal(console) : RunPicture(console);
+  });
 }
