@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/memory_console.h"
-#include "console/screen_renderer.h"
 #include "console/text_screen.h"
+#include "terminal/screen_renderer.h"
 
 namespace quadrell::bench {
 

@@ -12,8 +12,8 @@
 #include "bench/menu_like_screen.h"
 #include "console/cp437.h"
 #include "console/memory_console.h"
-#include "console/screen_renderer.h"
 #include "console/text_screen.h"
+#include "terminal/screen_renderer.h"
 
 namespace {
 

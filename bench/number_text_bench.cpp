@@ -8,7 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "console/number_text.h"
+#include "console/number_image.h"
+#include "console/number_parse.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/memory_console.h"
-#include "console/screen_renderer.h"
 #include "console/text_screen.h"
+#include "terminal/screen_renderer.h"
 
 namespace quadrell::bench {
 namespace {

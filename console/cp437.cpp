@@ -78,4 +78,15 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
   return std::nullopt;
 }
 
+const std::string& GlyphText(std::uint8_t code) {
+  static const std::array<std::string, 256> kTexts = [] {
+    std::array<std::string, 256> texts;
+    for (int code = 0; code < 256; ++code) {
+      texts[code] = Cp437ToUtf8(static_cast<std::uint8_t>(code));
+    }
+    return texts;
+  }();
+  return kTexts[code];
+}
+
 }  // namespace quadrell

@@ -393,22 +393,4 @@ Text LineEntry(Console& console, std::string_view prompt) {
   }
 }
 
-Text UpperCase(std::string_view text) {
-  Text upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return upper;
-}
-
-Text LeftPart(std::string_view text, std::size_t count) {
-  return Text(text.substr(0, count));
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  return a == b;
-}
-
 }  // namespace quadrell

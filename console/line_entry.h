@@ -17,11 +17,4 @@ inline constexpr std::size_t kMaxEntryLength = 255;
 // BreakStop after Ctrl-C or the Break key, with "*Break*" on the screen.
 Text LineEntry(Console& console, std::string_view prompt);
 
-// The letters a-z replaced by A-Z; every other code unchanged.
-Text UpperCase(std::string_view text);
-// The first `count` characters, or the whole text if it is shorter.
-Text LeftPart(std::string_view text, std::size_t count);
-// The same codes in the same order.
-bool SameText(std::string_view a, std::string_view b);
-
 }  // namespace quadrell

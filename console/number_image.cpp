@@ -1,11 +1,11 @@
 // Singles as the program shows them: NumberImage, WriteNumber and
 // WriteNumberLine.
+#include "console/number_image.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-
-#include "console/number_text.h"
 
 namespace quadrell {
 namespace {

@@ -1,4 +1,6 @@
 // Typed text to double, and double to single: ParseNumber and ToSingle.
+#include "console/number_parse.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -8,7 +10,7 @@
 #include <system_error>
 
 #include "console/fatal_stop.h"
-#include "console/number_text.h"
+#include "console/text.h"
 
 namespace quadrell {
 namespace {
@@ -30,9 +32,6 @@ constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 bool IsLeadingBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n';

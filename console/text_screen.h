@@ -8,11 +8,9 @@
 #include <string_view>
 
 #include "console/console_device.h"
+#include "console/text.h"
 
 namespace quadrell {
-
-// Texts are strings of 8-bit code page 437 character codes.
-using Text = std::string;
 
 // Blink bit, background modulo 8 and foreground modulo 16.
 std::uint8_t DeriveAttribute(int foreground, int background);

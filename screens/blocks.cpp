@@ -3,9 +3,11 @@
 #include <string>
 
 #include "console/line_entry.h"
-#include "console/number_text.h"
+#include "console/number_image.h"
+#include "console/number_parse.h"
+#include "console/text.h"
 #include "console/text_screen.h"
-#include "shell/header_bar.h"
+#include "screens/frame.h"
 
 namespace quadrell {
 namespace {
@@ -51,11 +53,8 @@ void Refuse(Console& console, int row, const Panel& panel, std::string_view mess
 
 void ConversionScreen::Open(Console& console) const {
   TextScreen& screen = console.screen;
-  screen.SetColours(0, 3);
-  screen.ClearScreen();
-  screen.SetColours(15, 1);
-  WriteLineAt(screen, 2, 1, kHeaderBar);
-  WriteLineAt(screen, 25, 1, kFooter);
+  OpenScreen(screen, 0, kHeaderBar);
+  WriteFooter(screen, kFooter);
   WriteLineAt(screen, titleRow, titleColumn, title);
 }
 

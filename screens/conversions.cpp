@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/number_text.h"
+#include "console/number_parse.h"
 #include "screens/blocks.h"
 #include "screens/messages.h"
 
@@ -19,73 +19,215 @@ struct Conversion {
   std::string_view resultName;
 };
 
-constexpr Panel kWide{18, 47};
-constexpr Panel kMedium{18, 44};
-constexpr Panel kNarrow{19, 43};
+constexpr Panel kWide{.column = 18, .width = 47};
+constexpr Panel kMedium{.column = 18, .width = 44};
+constexpr Panel kNarrow{.column = 19, .width = 43};
 
-constexpr RectifierQuestion kMediumQuestion{kMedium, kQuestionLine1Medium, kQuestionLine2Medium,
-                                            kWrongAnswer39, kContinue38};
-constexpr RectifierQuestion kWideQuestion{kWide, kQuestionLine1Wide, kQuestionLine2Wide,
-                                          kWrongAnswer42, kContinue41};
+constexpr RectifierQuestion kMediumQuestion{
+    .panel = kMedium,
+    .firstLine = kQuestionLine1Medium,
+    .secondLine = kQuestionLine2Medium,
+    .wrongAnswerMessage = kWrongAnswer39,
+    .continuePrompt = kContinue38,
+};
+constexpr RectifierQuestion kWideQuestion{
+    .panel = kWide,
+    .firstLine = kQuestionLine1Wide,
+    .secondLine = kQuestionLine2Wide,
+    .wrongAnswerMessage = kWrongAnswer42,
+    .continuePrompt = kContinue41,
+};
 
 const Conversion kPeakFromRms{
-    {"               PEAK FROM RMS                ", 7, 18},
-    {9, kMedium, " The RMS value (the number only)=           ", 52, 6, kNegative42, kZero41, true,
-     "RMS value"},
-    1.414F,
-    std::nullopt,
-    {12, kMedium, "            Peak=                           ", 36, false},
-    "PEAK",
+    .frame =
+        {
+            .title = "               PEAK FROM RMS                ",
+            .titleRow = 7,
+            .titleColumn = 18,
+        },
+    .field =
+        {
+            .labelRow = 9,
+            .panel = kMedium,
+            .label = " The RMS value (the number only)=           ",
+            .fieldColumn = 52,
+            .fieldWidth = 6,
+            .negativeMessage = kNegative42,
+            .zeroMessage = kZero41,
+            .firstOfScreen = true,
+            .name = "RMS value",
+        },
+    .factor = 1.414F,
+    .question = std::nullopt,
+    .result =
+        {
+            .row = 12,
+            .panel = kMedium,
+            .label = "            Peak=                           ",
+            .valueColumn = 36,
+            .inHertz = false,
+        },
+    .resultName = "PEAK",
 };
 
 const Conversion kRmsFromPeak{
-    {"               RMS FROM PEAK               ", 7, 19},
-    {9, kNarrow, " The PEAK value (the number only)=         ", 54, 6, kNegative42, kZero42, true,
-     "PEAK value"},
-    0.7072136F,
-    std::nullopt,
-    {12, kNarrow, "           RMS=                            ", 35, false},
-    "RMS",
+    .frame =
+        {
+            .title = "               RMS FROM PEAK               ",
+            .titleRow = 7,
+            .titleColumn = 19,
+        },
+    .field =
+        {
+            .labelRow = 9,
+            .panel = kNarrow,
+            .label = " The PEAK value (the number only)=         ",
+            .fieldColumn = 54,
+            .fieldWidth = 6,
+            .negativeMessage = kNegative42,
+            .zeroMessage = kZero42,
+            .firstOfScreen = true,
+            .name = "PEAK value",
+        },
+    .factor = 0.7072136F,
+    .question = std::nullopt,
+    .result =
+        {
+            .row = 12,
+            .panel = kNarrow,
+            .label = "           RMS=                            ",
+            .valueColumn = 35,
+            .inHertz = false,
+        },
+    .resultName = "RMS",
 };
 
 const Conversion kPeakFromDcAverage{
-    {"            PEAK FROM DC AVERAGE            ", 7, 18},
-    {9, kMedium, " DC Average (the number only)=              ", 49, 6, kNegative39, kZero39, true,
-     "DC average"},
-    1.2726F,
-    kMediumQuestion,
-    {15, kMedium, "          PEAK=                             ", 34, false},
-    "PEAK",
+    .frame =
+        {
+            .title = "            PEAK FROM DC AVERAGE            ",
+            .titleRow = 7,
+            .titleColumn = 18,
+        },
+    .field =
+        {
+            .labelRow = 9,
+            .panel = kMedium,
+            .label = " DC Average (the number only)=              ",
+            .fieldColumn = 49,
+            .fieldWidth = 6,
+            .negativeMessage = kNegative39,
+            .zeroMessage = kZero39,
+            .firstOfScreen = true,
+            .name = "DC average",
+        },
+    .factor = 1.2726F,
+    .question = kMediumQuestion,
+    .result =
+        {
+            .row = 15,
+            .panel = kMedium,
+            .label = "          PEAK=                             ",
+            .valueColumn = 34,
+            .inHertz = false,
+        },
+    .resultName = "PEAK",
 };
 
 const Conversion kRmsFromDcAverage{
-    {"            RMS FROM DC AVERAGE             ", 7, 18},
-    {9, kMedium, " DC Average (the number only)=              ", 49, 6, kNegative39, kZero39, true,
-     "DC average"},
-    1.1111112F,
-    kMediumQuestion,
-    {15, kMedium, "           RMS=                             ", 34, false},
-    "RMS",
+    .frame =
+        {
+            .title = "            RMS FROM DC AVERAGE             ",
+            .titleRow = 7,
+            .titleColumn = 18,
+        },
+    .field =
+        {
+            .labelRow = 9,
+            .panel = kMedium,
+            .label = " DC Average (the number only)=              ",
+            .fieldColumn = 49,
+            .fieldWidth = 6,
+            .negativeMessage = kNegative39,
+            .zeroMessage = kZero39,
+            .firstOfScreen = true,
+            .name = "DC average",
+        },
+    .factor = 1.1111112F,
+    .question = kMediumQuestion,
+    .result =
+        {
+            .row = 15,
+            .panel = kMedium,
+            .label = "           RMS=                             ",
+            .valueColumn = 34,
+            .inHertz = false,
+        },
+    .resultName = "RMS",
 };
 
 const Conversion kDcAverageFromPeak{
-    {"             DC AVERAGE FROM PEAK              ", 7, 18},
-    {9, kWide, " The PEAK value (the number only)=             ", 53, 6, kNegative42, kZero42, true,
-     "PEAK value"},
-    0.6364922F,
-    kWideQuestion,
-    {15, kWide, "        DC avg=                                ", 34, false},
-    "DC average",
+    .frame =
+        {
+            .title = "             DC AVERAGE FROM PEAK              ",
+            .titleRow = 7,
+            .titleColumn = 18,
+        },
+    .field =
+        {
+            .labelRow = 9,
+            .panel = kWide,
+            .label = " The PEAK value (the number only)=             ",
+            .fieldColumn = 53,
+            .fieldWidth = 6,
+            .negativeMessage = kNegative42,
+            .zeroMessage = kZero42,
+            .firstOfScreen = true,
+            .name = "PEAK value",
+        },
+    .factor = 0.6364922F,
+    .question = kWideQuestion,
+    .result =
+        {
+            .row = 15,
+            .panel = kWide,
+            .label = "        DC avg=                                ",
+            .valueColumn = 34,
+            .inHertz = false,
+        },
+    .resultName = "DC average",
 };
 
 const Conversion kDcAverageFromRms{
-    {"              DC AVERAGE FROM RMS              ", 7, 18},
-    {9, kWide, " The RMS value (the number only)=              ", 52, 6, kNegative42, kZero42, true,
-     "RMS value"},
-    0.9F,
-    kWideQuestion,
-    {15, kWide, "        DC avg=                                ", 34, false},
-    "DC average",
+    .frame =
+        {
+            .title = "              DC AVERAGE FROM RMS              ",
+            .titleRow = 7,
+            .titleColumn = 18,
+        },
+    .field =
+        {
+            .labelRow = 9,
+            .panel = kWide,
+            .label = " The RMS value (the number only)=              ",
+            .fieldColumn = 52,
+            .fieldWidth = 6,
+            .negativeMessage = kNegative42,
+            .zeroMessage = kZero42,
+            .firstOfScreen = true,
+            .name = "RMS value",
+        },
+    .factor = 0.9F,
+    .question = kWideQuestion,
+    .result =
+        {
+            .row = 15,
+            .panel = kWide,
+            .label = "        DC avg=                                ",
+            .valueColumn = 34,
+            .inHertz = false,
+        },
+    .resultName = "DC average",
 };
 
 void RunConversion(Console& console, const Conversion& conversion) {

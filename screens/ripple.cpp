@@ -1,25 +1,59 @@
 #include "screens/ripple.h"
 
-#include "console/number_text.h"
+#include "console/number_parse.h"
 #include "screens/blocks.h"
 #include "screens/messages.h"
 
 namespace quadrell {
 namespace {
 
-constexpr Panel kPanel{20, 44};
+constexpr Panel kPanel{.column = 20, .width = 44};
 
-const ConversionScreen kFrame{"                 AC RIPPLE                  ", 5, 20};
-const ValueField kFrequency{7,       kPanel, " The input frequency (in hertz)=            ",
-                            53,      9,      kNegative42,
-                            kZero42, true,   "input frequency"};
-const ValueField kPulses{9,       kPanel, " Number of pulses rectified per cycle=      ",
-                         59,      3,      kNegative42,
-                         kZero42, false,  "pulses per cycle"};
-const ValueField kPhases{11,      kPanel, " Number of phases=                          ",
-                         39,      8,      kNegative42,
-                         kZero42, false,  "number of phases"};
-const ResultLine kResult{14, kPanel, "       Ripple Frequency=                    ", 45, true};
+const ConversionScreen kFrame{
+    .title = "                 AC RIPPLE                  ",
+    .titleRow = 5,
+    .titleColumn = 20,
+};
+const ValueField kFrequency{
+    .labelRow = 7,
+    .panel = kPanel,
+    .label = " The input frequency (in hertz)=            ",
+    .fieldColumn = 53,
+    .fieldWidth = 9,
+    .negativeMessage = kNegative42,
+    .zeroMessage = kZero42,
+    .firstOfScreen = true,
+    .name = "input frequency",
+};
+const ValueField kPulses{
+    .labelRow = 9,
+    .panel = kPanel,
+    .label = " Number of pulses rectified per cycle=      ",
+    .fieldColumn = 59,
+    .fieldWidth = 3,
+    .negativeMessage = kNegative42,
+    .zeroMessage = kZero42,
+    .firstOfScreen = false,
+    .name = "pulses per cycle",
+};
+const ValueField kPhases{
+    .labelRow = 11,
+    .panel = kPanel,
+    .label = " Number of phases=                          ",
+    .fieldColumn = 39,
+    .fieldWidth = 8,
+    .negativeMessage = kNegative42,
+    .zeroMessage = kZero42,
+    .firstOfScreen = false,
+    .name = "number of phases",
+};
+const ResultLine kResult{
+    .row = 14,
+    .panel = kPanel,
+    .label = "       Ripple Frequency=                    ",
+    .valueColumn = 45,
+    .inHertz = true,
+};
 
 }  // namespace
 

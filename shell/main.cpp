@@ -1,10 +1,10 @@
 // The program entry: the title screen, then the main loop with the seven
 // calculation screens, on the real terminal.
-#include "console/terminal_run.h"
+#include "posix/terminal_run.h"
 #include "screens/conversions.h"
 #include "screens/ripple.h"
+#include "screens/title_screen.h"
 #include "shell/main_loop.h"
-#include "shell/title_screen.h"
 
 namespace quadrell {
 namespace {

@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/memory_console.h"
 #include "console/text_screen.h"
-#include "tests/support/screen_map.h"
+#include "tests/support/maps/screen_map.h"
 
 namespace quadrell {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "console/fatal_stop.h"
 #include "console/memory_console.h"
-#include "tests/support/key_script.h"
-#include "tests/support/screen_map.h"
+#include "tests/support/maps/key_script.h"
+#include "tests/support/maps/screen_map.h"
 
 namespace quadrell {
 namespace {
@@ -238,17 +238,6 @@ TEST_F(LineEntryTest, BreakWritesBreakAfterTheTextAndDiscardsWaitingKeys) {
 
   TypeKeys(device, "{Break}");
   EXPECT_THROW(LineEntry(console, ""), BreakStop);
-}
-
-TEST(TextFunctions, UpperLeftAndSame) {
-  EXPECT_EQ(UpperCase("m12y\x82z"), "M12Y\x82Z");
-  EXPECT_EQ(LeftPart("menu", 1), "m");
-  EXPECT_EQ(LeftPart("", 1), "");
-  EXPECT_EQ(LeftPart("abc", 0), "");
-  EXPECT_TRUE(SameText("M", "M"));
-  EXPECT_FALSE(SameText("", "M"));
-  EXPECT_TRUE(SameText("", ""));
-  EXPECT_FALSE(SameText("M", "MM"));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "console/memory_console.h"
-#include "console/number_text.h"
+#include "console/number_image.h"
 #include "console/text_screen.h"
-#include "tests/support/screen_map.h"
+#include "tests/support/maps/screen_map.h"
 
 namespace quadrell {
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "console/fatal_stop.h"
-#include "console/number_text.h"
+#include "console/number_parse.h"
 
 namespace quadrell {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "console/fatal_stop.h"
 #include "console/memory_console.h"
-#include "tests/support/screen_map.h"
+#include "tests/support/maps/screen_map.h"
 
 namespace quadrell {
 namespace {

@@ -13,9 +13,9 @@
 #include "console/line_entry.h"
 #include "console/memory_console.h"
 #include "console/text_screen.h"
-#include "tests/support/entry_model.h"
-#include "tests/support/entry_watch.h"
-#include "tests/support/watched_console.h"
+#include "tests/support/models/entry_model.h"
+#include "tests/support/models/entry_watch.h"
+#include "tests/support/models/watched_console.h"
 
 namespace quadrell {
 namespace {

@@ -16,7 +16,7 @@
 #include <variant>
 
 #include "console/fatal_stop.h"
-#include "console/number_text.h"
+#include "console/number_parse.h"
 
 namespace quadrell {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/screen_renderer.h"
-#include "tests/support/vt_model.h"
+#include "terminal/screen_renderer.h"
+#include "tests/support/models/vt_model.h"
 
 namespace quadrell {
 namespace {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/number_text.h"
+#include "console/number_image.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "console/fatal_stop.h"
 #include "screens/conversions.h"
 #include "screens/ripple.h"
-#include "tests/support/scenario.h"
+#include "tests/support/maps/scenario.h"
 
 namespace quadrell {
 namespace {

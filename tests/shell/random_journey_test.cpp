@@ -22,17 +22,17 @@
 #include <gtest/gtest.h>
 
 #include "console/fatal_stop.h"
-#include "console/number_text.h"
+#include "console/number_parse.h"
 #include "console/text_screen.h"
 #include "screens/conversions.h"
 #include "screens/ripple.h"
+#include "screens/title_screen.h"
 #include "shell/main_loop.h"
-#include "shell/title_screen.h"
-#include "tests/support/entry_model.h"
-#include "tests/support/entry_watch.h"
-#include "tests/support/program_screens.h"
-#include "tests/support/screen_map.h"
-#include "tests/support/watched_console.h"
+#include "tests/support/maps/screen_map.h"
+#include "tests/support/models/entry_model.h"
+#include "tests/support/models/entry_watch.h"
+#include "tests/support/models/program_screens.h"
+#include "tests/support/models/watched_console.h"
 
 namespace quadrell {
 namespace {

@@ -1,0 +1,120 @@
+// The real console: a terminal reached through ANSI/xterm control sequences.
+// Holds the screen the program wants and the screen the terminal shows, and
+// sends the difference in one write whenever the program waits for a key.
+// Constructing it takes the terminal over (raw mode, hidden cursor, ...);
+// destroying it gives every setting back, on every path out of the program.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console_device.h"
+#include "posix/signal_pipe.h"
+#include "posix/terminal_modes.h"
+#include "posix/terminal_size.h"
+#include "terminal/cursor_shape_reply.h"
+#include "terminal/key_decoder.h"
+#include "terminal/screen_renderer.h"
+
+namespace quadrell {
+
+// Ends the run from inside the terminal console: the keyboard input ended
+// (standard input is not a terminal and reached its end), or a signal asked
+// the program to stop. Carries the exit status and an optional line for
+// standard error.
+class TerminalStop : public std::exception {
+ public:
+  TerminalStop(int status, std::string message) : status_(status), message_(std::move(message)) {}
+  int status() const { return status_; }
+  const std::string& message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  int status_;
+  std::string message_;
+};
+
+// Standard input gives the keys and standard output shows the screen. When
+// standard input is not a terminal its bytes are the keys and its end ends
+// the run; when standard output is not a terminal the same bytes go there
+// and the screen is taken to fit. A terminal is never changed unless it is
+// one.
+class TerminalConsole : public ConsoleDevice {
+ public:
+  TerminalConsole();
+  // Keys from `inFd`, the screen on `outFd` (they may be the same terminal).
+  TerminalConsole(int inFd, int outFd);
+  // Shows the last frame, then gives every terminal setting back.
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void PutCell(int row, int column, Cell cell) override;
+  void ScrollUp(std::uint8_t attribute) override;
+  void FillRows(int firstRow, int lastRow, std::uint8_t attribute) override;
+  void SetCursor(int row, int column, CursorShape shape) override;
+  void Bell() override;
+
+  bool KeyWaiting() override;
+  // Throws TerminalStop when the keyboard input has ended or the terminal
+  // has gone away.
+  Key ReadKey() override;
+  void DiscardKeys() override;
+
+  void Flush() override;
+  void WaitBriefly(std::chrono::milliseconds duration) override;
+  bool IsInteractive() const override { return interactive_; }
+
+ private:
+  enum class Woken { kInput, kSignal, kPause };
+
+  void TakeOver();
+  void Present();
+  void ThrowIfGone() const;
+  Woken WaitFor(int timeoutMs, bool keyboard);
+  void ReadInput();
+  void Feed(std::string_view bytes);
+  void TakeKeys();
+  void ResolvePause();
+  void EndOfInput();
+  void OnSignals();
+  void CheckSize();
+  void AwaitShapeAnswer();
+
+  int inFd_;
+  int outFd_;
+  bool inIsTerminal_;
+  bool outIsTerminal_;
+  bool interactive_;
+  TerminalModes modes_;
+  SignalPipe signals_;
+
+  KeyDecoder decoder_;
+  CursorShapeReply shapeReply_;
+  std::size_t shapeUndo_ = 0;
+  std::chrono::steady_clock::time_point shapeAnswerDeadline_{};
+  std::deque<Key> keys_;
+  bool inputEnded_ = false;
+  int inputEndStatus_ = 0;
+  std::string inputEndMessage_;
+
+  ScreenRenderer renderer_;
+  Frame wanted_;
+  int scrolls_ = 0;
+  // Goes out with the next frame: bells, the resize request, a clear.
+  std::string pending_;
+  std::optional<TerminalSize> size_;
+  bool fits_ = true;
+  bool noticeShown_ = false;
+  bool resizeAsked_ = false;
+  std::pair<int, int> finalCursor_{0, 0};
+  // Set when the screen's output has gone away; the status to end with.
+  int goneStatus_ = 0;
+};
+
+}  // namespace quadrell

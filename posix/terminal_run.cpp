@@ -1,0 +1,48 @@
+#include "posix/terminal_run.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "console/fatal_stop.h"
+#include "console/text_screen.h"
+#include "posix/terminal_console.h"
+
+namespace quadrell {
+namespace {
+
+int RunWithEndings(Console& console, const std::function<int(Console&)>& procedure) {
+  try {
+    return procedure(console);
+  } catch (const FatalStop& stop) {
+    return EndAfterFatalStop(console, stop);
+  } catch (const BreakStop&) {
+    return EndAfterBreak(console);
+  }
+}
+
+}  // namespace
+
+int RunOnTerminal(const std::function<int(Console&)>& procedure) {
+  try {
+    TerminalConsole device;
+    TextScreen screen(device);
+    Console console{device, screen};
+    const int status = RunWithEndings(console, procedure);
+    // The terminal gets its cursor back where the program's cursor stands.
+    screen.ShowCursor(CursorShape::kHidden);
+    return status;
+  } catch (const TerminalStop& stop) {
+    // Written once the console is gone, so that it stands on a terminal
+    // in its usual modes.
+    if (!stop.message().empty()) {
+      std::fprintf(stderr, "%s\n", stop.message().c_str());
+    }
+    return stop.status();
+  } catch (const std::exception& failure) {
+    // Caught so that the terminal is given back before the program ends.
+    std::fprintf(stderr, "quadrell: %s\n", failure.what());
+    return 1;
+  }
+}
+
+}  // namespace quadrell

@@ -1,0 +1,57 @@
+// One way of bringing the terminal from what it shows to the wanted cells:
+// the bytes sent so far and what the terminal shows after them. The screen
+// renderer tries a few ways (plain difference, region scroll first, clear
+// first) and keeps the shortest.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console_device.h"
+#include "terminal/render_state.h"
+
+namespace quadrell {
+
+class ScreenPainter {
+ public:
+  ScreenPainter(const CellGrid& shown, const TerminalState& terminal)
+      : cells_(shown), terminal_(terminal) {}
+
+  // Hides the cursor before anything is drawn when it is to be hidden, so
+  // that it is not seen moving over the screen.
+  void HideCursorIfWanted(const Frame& wanted);
+  // Every cell becomes a blank in `attribute`.
+  void Clear(std::uint8_t attribute);
+  // Rows 1-24 move up `count` rows; the new rows are blanks in `attribute`.
+  void Scroll(int count, std::uint8_t attribute);
+  // Sends every cell that differs from `wanted`, row by row, each row in
+  // its cheapest mix of writes, moves and erases. `cursorTarget` is where
+  // the cursor goes afterwards, if it is shown.
+  void PaintCells(const CellGrid& wanted, std::optional<Position> cursorTarget);
+  // Cursor position, shape and visibility as `wanted` has them.
+  void PlaceCursor(const Frame& wanted);
+
+  const std::string& output() const { return output_; }
+  const TerminalState& terminal() const { return terminal_; }
+
+ private:
+  using Row = std::array<Cell, kScreenColumns>;
+
+  void PaintRow(int row, const Row& wanted, std::optional<Position> nextTarget);
+  void Send(std::string_view text) { output_ += text; }
+  void SetAttribute(std::uint8_t attribute);
+  void MoveTo(Position to);
+  void Write(int row, int column, Cell cell);
+  void Erase(int row, int column, int count, std::uint8_t attribute, bool toEndOfLine);
+  // Moving right over cells already shown in the colours in force: sending
+  // them again may be shorter than a cursor movement.
+  std::optional<std::string> Resend(Position to) const;
+
+  std::string output_;
+  CellGrid cells_;
+  TerminalState terminal_;
+};
+
+}  // namespace quadrell

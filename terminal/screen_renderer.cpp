@@ -1,0 +1,145 @@
+#include "terminal/screen_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "terminal/screen_painter.h"
+#include "terminal/terminal_sequences.h"
+
+namespace quadrell {
+namespace {
+
+// Updates longer than this go out as one synchronized update, so that the
+// terminal never shows them half drawn.
+constexpr std::size_t kSynchronizeAbove = 256;
+// With this many cells to change, clearing the screen first may be cheaper.
+constexpr int kClearMayPayFrom = 200;
+// Colours tried for a clear or for the rows a scroll brings in: the most
+// common among the wanted blanks.
+constexpr std::size_t kFillColoursTried = 2;
+
+// Code 0 and the space show the same blank; the cursor stays on screen.
+// Rows equal to the shown ones hold no code 0 already.
+Frame Normalized(const Frame& frame, const Frame& shown) {
+  Frame normal = frame;
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (SameRow(normal.cells[row], shown.cells[row])) {
+      continue;
+    }
+    for (Cell& cell : normal.cells[row]) {
+      if (cell.code == 0) {
+        cell.code = ' ';
+      }
+    }
+  }
+  normal.cursorRow = std::clamp(normal.cursorRow, 1, kScreenRows);
+  normal.cursorColumn = std::clamp(normal.cursorColumn, 1, kScreenColumns);
+  return normal;
+}
+
+int ChangedCells(const CellGrid& shown, const CellGrid& wanted) {
+  int count = 0;
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (SameRow(shown[row], wanted[row])) {
+      continue;
+    }
+    for (int column = 0; column < kScreenColumns; ++column) {
+      count += shown[row][column] == wanted[row][column] ? 0 : 1;
+    }
+  }
+  return count;
+}
+
+// Attributes of the blank cells in rows first..last, most common first.
+std::vector<std::uint8_t> BlankColours(const CellGrid& cells, int first, int last) {
+  std::array<int, 256> counts{};
+  for (int row = first; row <= last; ++row) {
+    for (const Cell& cell : cells[row - 1]) {
+      counts[cell.attribute] += cell.code == ' ' ? 1 : 0;
+    }
+  }
+  std::vector<std::uint8_t> colours;
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    if (counts[attribute] > 0) {
+      colours.push_back(static_cast<std::uint8_t>(attribute));
+    }
+  }
+  std::stable_sort(colours.begin(), colours.end(),
+                   [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
+  return colours;
+}
+
+}  // namespace
+
+std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
+  const Frame wanted = Normalized(wantedFrame, shown_);
+  const std::optional<Position> cursorTarget =
+      wanted.cursorShape == CursorShape::kHidden
+          ? std::nullopt
+          : std::optional<Position>(Position{wanted.cursorRow, wanted.cursorColumn});
+
+  std::optional<ScreenPainter> best;
+  const auto consider = [&](ScreenPainter& painter) {
+    painter.PaintCells(wanted.cells, cursorTarget);
+    painter.PlaceCursor(wanted);
+    if (!best || painter.output().size() < best->output().size()) {
+      best = std::move(painter);
+    }
+  };
+  const auto start = [&] {
+    ScreenPainter painter(shown_.cells, terminal_);
+    painter.HideCursorIfWanted(wanted);
+    return painter;
+  };
+
+  if (valid_) {
+    ScreenPainter plain = start();
+    consider(plain);
+    if (scrolls > 0 && scrolls < kScrollRegionLastRow) {
+      const int firstNewRow = kScrollRegionLastRow - scrolls + 1;
+      std::vector<std::uint8_t> colours =
+          BlankColours(wanted.cells, firstNewRow, kScrollRegionLastRow);
+      if (colours.empty()) {
+        colours.push_back(terminal_.attribute.value_or(wanted.cells[firstNewRow - 1][0].attribute));
+      }
+      colours.resize(std::min(colours.size(), kFillColoursTried));
+      for (const std::uint8_t colour : colours) {
+        ScreenPainter scrolled = start();
+        scrolled.Scroll(scrolls, colour);
+        consider(scrolled);
+      }
+    }
+  }
+  if (!valid_ || ChangedCells(shown_.cells, wanted.cells) >= kClearMayPayFrom) {
+    std::vector<std::uint8_t> colours = BlankColours(wanted.cells, 1, kScreenRows);
+    if (colours.empty()) {
+      colours.push_back(wanted.cells[0][0].attribute);
+    }
+    // A first frame clears in its commonest blank colour: the first frame
+    // is what start-up waits for.
+    colours.resize(std::min(colours.size(), valid_ ? kFillColoursTried : std::size_t{1}));
+    for (const std::uint8_t colour : colours) {
+      ScreenPainter cleared = start();
+      cleared.Clear(colour);
+      consider(cleared);
+    }
+  }
+
+  shown_ = wanted;
+  terminal_ = best->terminal();
+  valid_ = true;
+  const std::string& output = best->output();
+  if (output.size() > kSynchronizeAbove) {
+    return std::string(kBeginSynchronizedUpdate) + output + std::string(kEndSynchronizedUpdate);
+  }
+  return output;
+}
+
+void ScreenRenderer::Invalidate() {
+  valid_ = false;
+  terminal_ = TerminalState{};
+}
+
+}  // namespace quadrell

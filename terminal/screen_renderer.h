@@ -1,0 +1,29 @@
+// Turns the screen the program wants into the bytes that make a terminal
+// show it, keeping a copy of what the terminal shows so that only the
+// difference is sent. Pure: it returns bytes and never writes them.
+#pragma once
+
+#include <string>
+
+#include "terminal/render_state.h"
+
+namespace quadrell {
+
+class ScreenRenderer {
+ public:
+  // The bytes that turn the shown frame into `wanted`. `scrolls` is how many
+  // times rows 1-24 scrolled up since the last call (the wanted cells already
+  // include them), so they can be sent as a region scroll when cheaper.
+  // Afterwards the shown frame is `wanted`.
+  std::string Render(const Frame& wanted, int scrolls);
+  // The terminal's contents are unknown (after a resize or a resume): the
+  // next Render repaints every cell.
+  void Invalidate();
+
+ private:
+  Frame shown_{};
+  TerminalState terminal_{};
+  bool valid_ = false;
+};
+
+}  // namespace quadrell

@@ -1,0 +1,50 @@
+// The ANSI/xterm control sequences that the screen renderer sends, each in
+// its shortest spelling. Every function returns the text to send; its length
+// is what the renderer compares when it picks the cheapest way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "terminal/render_state.h"
+
+namespace quadrell {
+
+inline constexpr std::string_view kHideCursor = "\x1b[?25l";
+inline constexpr std::string_view kShowCursor = "\x1b[?25h";
+inline constexpr std::string_view kSteadyUnderlineCursor = "\x1b[4 q";
+inline constexpr std::string_view kSteadyBlockCursor = "\x1b[2 q";
+inline constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
+inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
+inline constexpr std::string_view kClearScreen = "\x1b[2J";
+inline constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
+// Rows 1-24 as the scroll region, and back to the whole screen.
+inline constexpr std::string_view kScrollRegionRows1To24 = "\x1b[1;24r";
+inline constexpr std::string_view kResetScrollRegion = "\x1b[r";
+
+// The SGR that turns the colours in force (unknown: nothing assumed) into
+// those of `attribute`: only the parts that change, or a reset and all of
+// them when that is shorter. Empty when nothing changes.
+std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t attribute);
+
+// CUP to an absolute position.
+std::string CursorPosition(Position to);
+// The shortest way from `from` (unknown: only an absolute move will do) to
+// `to` without writing cells: CUP, CHA, CR, BS, LF and the relative moves.
+// Relies on the whole screen being the scroll region and autowrap being
+// off, so LF never scrolls above row 25 and BS never wraps.
+std::string CursorMove(std::optional<Position> from, Position to);
+
+// The lengths of the two above without building them, for comparing costs.
+int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute);
+int CursorMoveLength(std::optional<Position> from, Position to);
+
+// ECH: `count` cells from the cursor become blanks in the current colours;
+// the cursor stays.
+std::string EraseCharacters(int count);
+// SU within the region.
+std::string ScrollUp(int count);
+
+}  // namespace quadrell

@@ -1,0 +1,62 @@
+// Faults found by fuzzing the key decoder, kept as regressions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "terminal/key_decoder.h"
+
+namespace quadrell {
+namespace {
+
+using Keys = std::vector<Key>;
+
+Keys Drain(KeyDecoder& decoder) {
+  Keys keys;
+  while (const std::optional<Key> key = decoder.Next()) {
+    keys.push_back(*key);
+  }
+  return keys;
+}
+
+Keys InReadsOf(std::string_view bytes, std::size_t readSize) {
+  KeyDecoder decoder;
+  Keys keys;
+  for (std::size_t at = 0; at < bytes.size(); at += readSize) {
+    decoder.Add(bytes.substr(at, readSize));
+    const Keys some = Drain(decoder);
+    keys.insert(keys.end(), some.begin(), some.end());
+  }
+  decoder.Timeout();
+  const Keys rest = Drain(decoder);
+  keys.insert(keys.end(), rest.begin(), rest.end());
+  return keys;
+}
+
+// An overlong sequence is skipped rather than held once it passes the held
+// length; the skipping must end where the sequence read whole ends: a
+// parameter byte after an intermediate, or an intermediate in SS3, breaks
+// it off and is typed.
+TEST(KeyDecoderRobustness, AnOverlongSequenceEndsAtTheSameByteWhateverTheReads) {
+  std::string longParameters;
+  for (int i = 0; i < 20; ++i) {
+    longParameters += "1;";
+  }
+  const std::string cases[] = {
+      "\x1b[" + longParameters + "+;1!x",
+      "\x1b[" + longParameters + "!!1A",
+      "\x1bO" + longParameters + "!x",
+      "\x1b[" + longParameters + "\x1b[A",
+      // After an ESC: Alt with a whole sequence, or Esc before a broken one.
+      "\x1b\x1b[" + longParameters + "Q",
+      "\x1b\x1b[" + longParameters + "\x01",
+      "\x1b\x1bO" + longParameters + "!",
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.substr(bytes.size() - 5));
+    EXPECT_EQ(InReadsOf(bytes, 1), InReadsOf(bytes, bytes.size()));
+  }
+}
+
+}  // namespace
+}  // namespace quadrell
