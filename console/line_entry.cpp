@@ -250,6 +250,7 @@ void Editor::Act(Action action, Key key) {
       break;
     case Action::kBreak:
       Break();
+      return;  // not reached: Break throws
     case Action::kBell:
       screen_.Bell();
       break;

@@ -8,14 +8,22 @@
 #include "terminal/terminal_sequences.h"
 
 namespace quadrell {
+
+// One step of the row painter, as the node it led to remembers it: from
+// which node of which column, and how it covered its cells.
+struct PaintStep {
+  enum Kind : std::uint8_t { kSkip, kWrite, kEraseCharacters, kEraseLine };
+  int node = -1;
+  int column = 0;
+  Kind kind = kSkip;
+  int count = 0;  // cells an erase covers
+};
+
 namespace {
 
 bool IsBlank(Cell cell) {
   return cell.code == ' ' || cell.code == 0;
 }
-
-// How a step of the row painter covers its cells.
-enum class Step : std::uint8_t { kSkip, kWrite, kEraseCharacters, kEraseLine };
 
 // A way of having settled the first columns of a row: its cost so far, the
 // terminal state it leaves, and the step that led to it.
@@ -23,11 +31,11 @@ struct Node {
   int cost = 0;
   std::optional<Position> cursor;
   std::optional<std::uint8_t> attribute;
-  int previous = -1;  // index among the nodes of `previousColumn`
-  int previousColumn = 0;
-  Step step = Step::kSkip;
-  int count = 0;  // cells an erase covers
+  PaintStep back;
 };
+
+// The nodes that reach each column boundary, 0 to 80.
+using Layers = std::array<std::vector<Node>, kScreenColumns + 1>;
 
 // Keeps the cheaper of two nodes that leave the terminal in the same state.
 void Offer(std::vector<Node>& nodes, const Node& node) {
@@ -61,6 +69,113 @@ void Prune(std::vector<Node>& nodes) {
     const bool same = node.cursor == best.cursor && node.attribute == best.attribute;
     return !same && best.cost + move + colours <= node.cost;
   });
+}
+
+// For each column of the wanted row: where its run of equal blanks ends,
+// and the last cell in that run that differs from what is shown (-1: none).
+struct BlankRuns {
+  std::array<int, kScreenColumns + 1> end{};
+  std::array<int, kScreenColumns + 1> lastChange{};
+};
+
+BlankRuns FindBlankRuns(const CellRow& shown, const CellRow& wanted) {
+  BlankRuns runs;
+  runs.end[kScreenColumns] = kScreenColumns;
+  runs.lastChange[kScreenColumns] = -1;
+  for (int column = kScreenColumns - 1; column >= 0; --column) {
+    const Cell cell = wanted[column];
+    const bool continues = column + 1 < kScreenColumns && IsBlank(wanted[column + 1]) &&
+                           wanted[column + 1].attribute == cell.attribute;
+    runs.end[column] = continues ? runs.end[column + 1] : column + 1;
+    const int laterChange = continues ? runs.lastChange[column + 1] : -1;
+    runs.lastChange[column] =
+        !(shown[column] == cell) ? std::max(column, laterChange) : laterChange;
+  }
+  return runs;
+}
+
+// The columns worth weighing: from a little before the first change (re-
+// sending a few unchanged cells can beat a cursor move) to the last change;
+// past it the row is simply passed over.
+struct Stretch {
+  int start;
+  int lastChange;
+};
+
+Stretch FindChangedStretch(const CellRow& shown, const CellRow& wanted) {
+  constexpr int kResendReach = 4;  // CSI n C costs 3 or 4 bytes
+  int firstChange = 0;
+  while (firstChange < kScreenColumns && shown[firstChange] == wanted[firstChange]) {
+    ++firstChange;
+  }
+  int lastChange = kScreenColumns - 1;
+  while (lastChange > firstChange && shown[lastChange] == wanted[lastChange]) {
+    --lastChange;
+  }
+  return Stretch{std::max(0, firstChange - kResendReach), lastChange};
+}
+
+// Every node of `column` carried to the end of the row unchanged.
+void PassOverTheRest(Layers& layers, int column) {
+  for (int index = 0; index < static_cast<int>(layers[column].size()); ++index) {
+    Node skip = layers[column][index];
+    skip.back = PaintStep{index, column, PaintStep::kSkip};
+    Offer(layers[kScreenColumns], skip);
+  }
+}
+
+// The steps that can settle `column` from the node `index` of that column:
+// a skip where the cell is already shown, a write, and where a run of
+// blanks begins, an erase of the run (ECH, or EL up to the last column).
+void OfferSteps(Layers& layers, int row, int column, int index, const CellRow& shown,
+                const CellRow& wanted, const BlankRuns& runs) {
+  const Node from = layers[column][index];
+  const Cell cell = wanted[column];
+  const Position here{row, column + 1};
+  const int reach = from.cost + CursorMoveLength(from.cursor, here) +
+                    AttributeChangeLength(from.attribute, cell.attribute);
+  if (shown[column] == cell) {
+    Node skip = from;
+    skip.back = PaintStep{index, column, PaintStep::kSkip};
+    Offer(layers[column + 1], skip);
+  }
+  // Autowrap is off: after the last column the cursor stays there.
+  const Position after{row, std::min(column + 2, kScreenColumns)};
+  Offer(layers[column + 1], Node{reach + Length(GlyphText(cell.code)), after, cell.attribute,
+                                 PaintStep{index, column, PaintStep::kWrite}});
+  if (!IsBlank(cell) || runs.lastChange[column] < column) {
+    return;
+  }
+  if (runs.end[column] == kScreenColumns) {
+    Offer(layers[kScreenColumns],
+          Node{reach + Length(kEraseToEndOfLine), here, cell.attribute,
+               PaintStep{index, column, PaintStep::kEraseLine, kScreenColumns - column}});
+  }
+  // Up to the last change in the run, or the whole run.
+  for (const int end : {runs.lastChange[column] + 1, runs.end[column]}) {
+    const int count = end - column;
+    Offer(layers[end], Node{reach + Length(EraseCharacters(count)), here, cell.attribute,
+                            PaintStep{index, column, PaintStep::kEraseCharacters, count}});
+  }
+}
+
+// The steps of the cheapest way from `start` to the end of the row, counting
+// the move to `nextTarget` afterwards, in the order they are taken.
+std::vector<PaintStep> CheapestPath(const Layers& layers, int start,
+                                    std::optional<Position> nextTarget) {
+  const std::vector<Node>& last = layers[kScreenColumns];
+  const auto total = [&](const Node& node) {
+    return node.cost + (nextTarget ? CursorMoveLength(node.cursor, *nextTarget) : 0);
+  };
+  const Node* node = &*std::min_element(
+      last.begin(), last.end(), [&](const Node& a, const Node& b) { return total(a) < total(b); });
+  std::vector<PaintStep> steps;
+  for (int column = kScreenColumns; column > start; column = steps.back().column) {
+    steps.push_back(node->back);
+    node = &layers[node->back.column][node->back.node];
+  }
+  std::reverse(steps.begin(), steps.end());
+  return steps;
 }
 
 }  // namespace
@@ -129,120 +244,41 @@ void ScreenPainter::PaintCells(const CellGrid& wanted, std::optional<Position> c
   }
 }
 
-// Finds the cheapest way through the row's columns from left to right: each
-// column is skipped (when it already shows the wanted cell), written, or
-// covered by an erase of a run of blanks (ECH, or EL up to the last column).
-// Cursor moves and colour changes between the steps count as they cost.
+// Finds the cheapest way through the row's columns from left to right, then
+// takes it. Cursor moves and colour changes between the steps count as they
+// cost.
 void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position> nextTarget) {
   const Row& shown = cells_[row - 1];
-  // For each column: where its run of equal blanks ends, and the last
-  // differing cell in that run (-1: none).
-  std::array<int, kScreenColumns + 1> runEnd{};
-  std::array<int, kScreenColumns + 1> lastChangeInRun{};
-  runEnd[kScreenColumns] = kScreenColumns;
-  lastChangeInRun[kScreenColumns] = -1;
-  for (int column = kScreenColumns - 1; column >= 0; --column) {
-    const Cell cell = wanted[column];
-    const bool continues = column + 1 < kScreenColumns && IsBlank(wanted[column + 1]) &&
-                           wanted[column + 1].attribute == cell.attribute;
-    runEnd[column] = continues ? runEnd[column + 1] : column + 1;
-    const int laterChange = continues ? lastChangeInRun[column + 1] : -1;
-    lastChangeInRun[column] =
-        !(shown[column] == cell) ? std::max(column, laterChange) : laterChange;
-  }
+  const BlankRuns runs = FindBlankRuns(shown, wanted);
+  const Stretch stretch = FindChangedStretch(shown, wanted);
 
-  // Only the stretch from a little before the first change to the last
-  // change is weighed: re-sending a few unchanged cells can beat a cursor
-  // move, but past the last change the row is simply passed over.
-  constexpr int kResendReach = 4;  // CSI n C costs 3 or 4 bytes
-  int firstChange = 0;
-  while (firstChange < kScreenColumns && shown[firstChange] == wanted[firstChange]) {
-    ++firstChange;
-  }
-  int lastChange = kScreenColumns - 1;
-  while (lastChange > firstChange && shown[lastChange] == wanted[lastChange]) {
-    --lastChange;
-  }
-  const int start = std::max(0, firstChange - kResendReach);
-
-  std::array<std::vector<Node>, kScreenColumns + 1> nodes;
-  nodes[start].push_back(Node{0, terminal_.cursor, terminal_.attribute, -1, start});
-  for (int column = start; column < kScreenColumns; ++column) {
-    if (column > lastChange) {
-      // Nothing changes from here on: straight to the end of the row.
-      for (int index = 0; index < static_cast<int>(nodes[column].size()); ++index) {
-        Node skip = nodes[column][index];
-        skip.previous = index;
-        skip.previousColumn = column;
-        skip.step = Step::kSkip;
-        Offer(nodes[kScreenColumns], skip);
-      }
+  Layers layers;
+  layers[stretch.start].push_back(Node{0, terminal_.cursor, terminal_.attribute, {}});
+  for (int column = stretch.start; column < kScreenColumns; ++column) {
+    if (column > stretch.lastChange) {
+      PassOverTheRest(layers, column);
       continue;
     }
-    Prune(nodes[column]);
-    const Cell cell = wanted[column];
-    const Position here{row, column + 1};
-    for (int index = 0; index < static_cast<int>(nodes[column].size()); ++index) {
-      const Node from = nodes[column][index];
-      const auto reach = [&](std::uint8_t attribute) {
-        return from.cost + CursorMoveLength(from.cursor, here) +
-               AttributeChangeLength(from.attribute, attribute);
-      };
-      if (shown[column] == cell) {
-        Node skip = from;
-        skip.previous = index;
-        skip.previousColumn = column;
-        skip.step = Step::kSkip;
-        Offer(nodes[column + 1], skip);
-      }
-      // Autowrap is off: after the last column the cursor stays there.
-      const Position after{row, std::min(column + 2, kScreenColumns)};
-      Offer(nodes[column + 1], Node{reach(cell.attribute) + Length(GlyphText(cell.code)), after,
-                                    cell.attribute, index, column, Step::kWrite});
-      if (!IsBlank(cell) || lastChangeInRun[column] < column) {
-        continue;
-      }
-      const int dearest = reach(cell.attribute);
-      if (runEnd[column] == kScreenColumns) {
-        Offer(nodes[kScreenColumns],
-              Node{dearest + Length(kEraseToEndOfLine), here, cell.attribute, index, column,
-                   Step::kEraseLine, kScreenColumns - column});
-      }
-      // Up to the last change in the run, or the whole run.
-      for (const int end : {lastChangeInRun[column] + 1, runEnd[column]}) {
-        const int count = end - column;
-        Offer(nodes[end], Node{dearest + Length(EraseCharacters(count)), here, cell.attribute,
-                               index, column, Step::kEraseCharacters, count});
-      }
+    Prune(layers[column]);
+    for (int index = 0; index < static_cast<int>(layers[column].size()); ++index) {
+      OfferSteps(layers, row, column, index, shown, wanted, runs);
     }
   }
+  Replay(row, wanted, CheapestPath(layers, stretch.start, nextTarget));
+}
 
-  std::vector<Node>& last = nodes[kScreenColumns];
-  const auto total = [&](const Node& node) {
-    return node.cost + (nextTarget ? CursorMoveLength(node.cursor, *nextTarget) : 0);
-  };
-  const Node* best = &*std::min_element(
-      last.begin(), last.end(), [&](const Node& a, const Node& b) { return total(a) < total(b); });
-
-  std::vector<const Node*> steps;
-  for (int column = kScreenColumns; column > start;) {
-    steps.push_back(best);
-    const int previousColumn = best->previousColumn;
-    best = &nodes[previousColumn][best->previous];
-    column = previousColumn;
-  }
-  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-    const Node& step = **it;
-    const int column = step.previousColumn + 1;
-    switch (step.step) {
-      case Step::kSkip:
+void ScreenPainter::Replay(int row, const Row& wanted, const std::vector<PaintStep>& steps) {
+  for (const PaintStep& step : steps) {
+    const int column = step.column + 1;
+    switch (step.kind) {
+      case PaintStep::kSkip:
         break;
-      case Step::kWrite:
+      case PaintStep::kWrite:
         Write(row, column, wanted[column - 1]);
         break;
-      case Step::kEraseCharacters:
-      case Step::kEraseLine:
-        Erase(row, column, step.count, wanted[column - 1].attribute, step.step == Step::kEraseLine);
+      case PaintStep::kEraseCharacters:
+      case PaintStep::kEraseLine:
+        Erase(row, column, step.count, wanted[column - 1].attribute, step.kind == PaintStep::kEraseLine);
         break;
     }
   }

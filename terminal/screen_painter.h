@@ -8,11 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console_device.h"
 #include "terminal/render_state.h"
 
 namespace quadrell {
+
+struct PaintStep;
 
 class ScreenPainter {
  public:
@@ -40,6 +43,8 @@ class ScreenPainter {
   using Row = std::array<Cell, kScreenColumns>;
 
   void PaintRow(int row, const Row& wanted, std::optional<Position> nextTarget);
+  // Takes the steps the row painter chose, left to right.
+  void Replay(int row, const Row& wanted, const std::vector<PaintStep>& steps);
   void Send(std::string_view text) { output_ += text; }
   void SetAttribute(std::uint8_t attribute);
   void MoveTo(Position to);
