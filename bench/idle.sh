@@ -7,17 +7,12 @@
 # PTYPROBE names the probe tool; FINAL is typed at the end (as for latency.sh).
 set -euo pipefail
 
-# The probe stands in the shared folder beside the project.
-probe=${PTYPROBE:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools/ptyprobe.py}
 final=${FINAL:-'\r8\r'}
 if [ $# -lt 1 ]; then
   echo "usage: $0 PROGRAM [ARGUMENT...]" >&2
   exit 2
 fi
-if [ ! -f "$probe" ]; then
-  echo "idle: the probe $probe is not there; skipped"
-  exit 0
-fi
+source "$(dirname "$0")/find_probe.sh" idle
 
 result=$(python3 "$probe" --idle 10 --final "$final" --json -- "$@")
 python3 - "$1" "$result" <<'REPORT'

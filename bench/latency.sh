@@ -11,8 +11,6 @@
 # leaves the calculator from its main menu).
 set -euo pipefail
 
-# The probe stands in the shared folder beside the project.
-probe=${PTYPROBE:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools/ptyprobe.py}
 runs=${RUNS:-5}
 keys=${KEYS:-200}
 final=${FINAL:-'\r8\r'}
@@ -20,10 +18,7 @@ if [ $# -lt 1 ]; then
   echo "usage: $0 PROGRAM [ARGUMENT...]" >&2
   exit 2
 fi
-if [ ! -f "$probe" ]; then
-  echo "latency: the probe $probe is not there; skipped"
-  exit 0
-fi
+source "$(dirname "$0")/find_probe.sh" latency
 
 measure() {
   python3 "$probe" --runs "$runs" --keys "$keys" --json "$@"

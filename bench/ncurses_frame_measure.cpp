@@ -1,4 +1,4 @@
-// Bytes that ncurses sends for the first full frame of the menu-like screen
+// Bytes that ncurses sends for the first full frame of the main menu
 // (the same cells as render_bytes_measure), for comparison with our
 // renderer: both repaint it from a clear, on an 80x25 xterm-256color.
 #define NCURSES_WIDECHAR 1
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench/menu_like_screen.h"
+#include "bench/menu_frame.h"
 #include "console/cp437.h"
 #include "console/memory_console.h"
 #include "console/text_screen.h"
@@ -42,10 +42,7 @@ long BytesWritten(std::FILE* file) {
 int main() {
   using namespace quadrell;
 
-  MemoryConsole memory;
-  TextScreen screen(memory);
-  bench::DrawMenuLikeScreen(screen);
-  const Frame frame = bench::SnapshotOf(memory);
+  const Frame frame = bench::MenuFrame();
   ScreenRenderer renderer;
   const std::size_t ours = renderer.Render(frame, 0).size();
 

@@ -1,5 +1,5 @@
 // Bytes the screen renderer sends along a scripted journey: the first full
-// frame of a menu-like screen, typing at its field and deleting again with
+// frame of the main menu, typing at its field and deleting again with
 // Backspace, a footer written on row 25 and ENTER at an entry on row 25.
 // Frames are taken the way the terminal console takes them: whenever the
 // program waits for a key, and at the end.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/menu_like_screen.h"
+#include "bench/menu_frame.h"
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/memory_console.h"
@@ -79,14 +79,12 @@ int main() {
 
   // The menu, then a selection typed and deleted again before ENTER.
   const std::string typed = "12345678";
-  DrawMenuLikeScreen(screen);
-  screen.SetColours(15, 1);
   device.memory().Type(typed);
   for (std::size_t i = 0; i < typed.size(); ++i) {
     device.memory().Type(Key::Char(8));
   }
   device.memory().Type(Key::Char(13));
-  LineEntry(console, "");
+  MainMenu(console);
   // sent: [0] the first frame; [1..n] after each typed character; [n+1..2n]
   // after each Backspace.
   const std::size_t n = typed.size();

@@ -6,12 +6,7 @@
 set -euo pipefail
 program=${1:?path to quadrell}
 runs=${2:-30}
-# The probe stands in the shared folder beside the project.
-probe=${PTYPROBE:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools/ptyprobe.py}
-if [ ! -f "$probe" ]; then
-  echo "startup: ptyprobe.py not found; skipped"
-  exit 0
-fi
+source "$(dirname "$0")/find_probe.sh" startup
 
 measure() {  # label, then the command; prints "label first-frame-ms peak-kB"
   local label=$1

@@ -1,0 +1,43 @@
+// The main menu as the byte measurements see it: the program's own MainMenu
+// drawn on a memory console, taken as the frame the terminal would be sent
+// when the menu waits for its selection.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "console/memory_console.h"
+#include "console/text_screen.h"
+#include "screens/main_menu.h"
+#include "terminal/render_state.h"
+
+namespace quadrell::bench {
+
+inline std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+inline Frame SnapshotOf(const MemoryConsole& console) {
+  Frame frame;
+  frame.cells = console.cells();
+  frame.cursorRow = console.cursorRow();
+  frame.cursorColumn = console.cursorColumn();
+  frame.cursorShape = console.cursorShape();
+  return frame;
+}
+
+// The menu with nothing typed yet, the cursor at the selection.
+inline Frame MenuFrame() {
+  MemoryConsole memory;
+  TextScreen screen(memory);
+  Console console{memory, screen};
+  try {
+    MainMenu(console);
+  } catch (const KeysExhausted&) {
+    // The menu waits for its selection: the frame as it stands.
+  }
+  return SnapshotOf(memory);
+}
+
+}  // namespace quadrell::bench
