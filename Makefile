@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE)
 
-.PHONY: run test build configure bench long fuzz format clean
+.PHONY: run test build configure bench long fuzz format lint clean
 
 configure:
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
@@ -41,6 +41,10 @@ fuzz:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The readability checks of .clang-tidy over every source the build compiles.
+lint: configure
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS)
 
 clean:
 	rm -rf build build-*

@@ -57,4 +57,14 @@ int EndAfterBreak(Console& console) {
   return kBreakStatus;
 }
 
+int RunWithEndings(Console& console, const std::function<int(Console&)>& procedure) {
+  try {
+    return procedure(console);
+  } catch (const FatalStop& stop) {
+    return EndAfterFatalStop(console, stop);
+  } catch (const BreakStop&) {
+    return EndAfterBreak(console);
+  }
+}
+
 }  // namespace quadrell

@@ -4,6 +4,7 @@
 // which performs the ending on the console and returns the exit status.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -43,5 +44,9 @@ class BreakStop : public std::exception {
 int EndAfterFatalStop(Console& console, const FatalStop& stop);
 // Writes the ending after a break and returns kBreakStatus.
 int EndAfterBreak(Console& console);
+
+// Runs `procedure` on the console and performs the ending of a fatal stop or
+// a break that ends it early; returns the exit status either way.
+int RunWithEndings(Console& console, const std::function<int(Console&)>& procedure);
 
 }  // namespace quadrell

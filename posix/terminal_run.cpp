@@ -8,19 +8,6 @@
 #include "posix/terminal_console.h"
 
 namespace quadrell {
-namespace {
-
-int RunWithEndings(Console& console, const std::function<int(Console&)>& procedure) {
-  try {
-    return procedure(console);
-  } catch (const FatalStop& stop) {
-    return EndAfterFatalStop(console, stop);
-  } catch (const BreakStop&) {
-    return EndAfterBreak(console);
-  }
-}
-
-}  // namespace
 
 int RunOnTerminal(const std::function<int(Console&)>& procedure) {
   try {

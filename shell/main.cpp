@@ -1,25 +1,7 @@
-// The program entry: the title screen, then the main loop with the seven
-// calculation screens, on the real terminal.
+// The program entry on a POSIX terminal.
 #include "posix/terminal_run.h"
-#include "screens/conversions.h"
-#include "screens/ripple.h"
-#include "screens/title_screen.h"
-#include "shell/main_loop.h"
-
-namespace quadrell {
-namespace {
-
-constexpr OptionTable kOptions = {
-    PeakFromRmsScreen,       PeakFromDcAverageScreen, RmsFromPeakScreen,     RmsFromDcAverageScreen,
-    DcAverageFromPeakScreen, DcAverageFromRmsScreen,  RippleFrequencyScreen,
-};
-
-}  // namespace
-}  // namespace quadrell
+#include "shell/program.h"
 
 int main() {
-  return quadrell::RunOnTerminal([](quadrell::Console& console) {
-    quadrell::TitleScreen(console);
-    return quadrell::MainLoop(console, quadrell::kOptions);
-  });
+  return quadrell::RunOnTerminal(quadrell::RunProgram);
 }

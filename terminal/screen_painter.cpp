@@ -278,7 +278,8 @@ void ScreenPainter::Replay(int row, const Row& wanted, const std::vector<PaintSt
         break;
       case PaintStep::kEraseCharacters:
       case PaintStep::kEraseLine:
-        Erase(row, column, step.count, wanted[column - 1].attribute, step.kind == PaintStep::kEraseLine);
+        Erase(row, column, step.count, wanted[column - 1].attribute,
+              step.kind == PaintStep::kEraseLine);
         break;
     }
   }

@@ -24,10 +24,7 @@
 #include "console/fatal_stop.h"
 #include "console/number_parse.h"
 #include "console/text_screen.h"
-#include "screens/conversions.h"
-#include "screens/ripple.h"
-#include "screens/title_screen.h"
-#include "shell/main_loop.h"
+#include "shell/program.h"
 #include "tests/support/maps/screen_map.h"
 #include "tests/support/models/entry_model.h"
 #include "tests/support/models/entry_watch.h"
@@ -43,10 +40,6 @@ using testing::EntryPlace;
 using testing::EntryWatch;
 using testing::ScreenKind;
 using testing::WatchedConsole;
-
-constexpr OptionTable kOptions = {
-    PeakFromRmsScreen,       PeakFromDcAverageScreen, RmsFromPeakScreen,    RmsFromDcAverageScreen,
-    DcAverageFromPeakScreen, DcAverageFromRmsScreen,  RippleFrequencyScreen};
 
 constexpr std::size_t kDefaultKeys = 3000;
 constexpr std::size_t kMemorySampleEvery = 10000;
@@ -126,8 +119,7 @@ class Journey {
     ending_.reset();
     device.OnRead([this](bool entryWait) { entryWait ? AtEntryWait() : AtOtherRead(); });
     try {
-      TitleScreen(console);
-      const int status = MainLoop(console, kOptions);
+      const int status = quadrell::RunProgram(console);
       AfterLastLine(false);
       CheckExit(status);
     } catch (const KeysExhausted&) {
