@@ -142,7 +142,7 @@ void TerminalConsole::Present() {
   } else if (!noticeShown_) {
     bytes += kHideCursor;
     bytes += kPlainClear;
-    bytes += SizeNotice(size_.value_or(TerminalSize{}));
+    bytes += SizeNotice(size_.value_or(ConsoleSize{}));
     noticeShown_ = true;
   }
   scrolls_ = 0;
@@ -321,7 +321,7 @@ void TerminalConsole::CheckSize() {
   if (!outIsTerminal_) {
     return;
   }
-  const std::optional<TerminalSize> size = ReadTerminalSize(outFd_);
+  const std::optional<ConsoleSize> size = ReadTerminalSize(outFd_);
   const bool fits = !size || HoldsScreen(*size);
   if (!fits && !resizeAsked_) {
     pending_ += kResizeRequest;

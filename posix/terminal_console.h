@@ -108,7 +108,7 @@ class TerminalConsole : public ConsoleDevice {
   int scrolls_ = 0;
   // Goes out with the next frame: bells, the resize request, a clear.
   std::string pending_;
-  std::optional<TerminalSize> size_;
+  std::optional<ConsoleSize> size_;
   bool fits_ = true;
   bool noticeShown_ = false;
   bool resizeAsked_ = false;
