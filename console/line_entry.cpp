@@ -117,6 +117,28 @@ bool IsWordChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// Ctrl-Left: back over non-word characters, then to the start of the word.
+std::size_t StartOfWordBefore(std::string_view text, std::size_t position) {
+  while (position > 0 && !IsWordChar(text[position - 1])) {
+    --position;
+  }
+  while (position > 0 && IsWordChar(text[position - 1])) {
+    --position;
+  }
+  return position;
+}
+
+// Ctrl-Right: past the rest of the word, then to the start of the next one.
+std::size_t StartOfWordAfter(std::string_view text, std::size_t position) {
+  while (position < text.size() && IsWordChar(text[position])) {
+    ++position;
+  }
+  while (position < text.size() && !IsWordChar(text[position])) {
+    ++position;
+  }
+  return position;
+}
+
 // One line being typed: the text, the editing position and the mode, kept in
 // step with its echo on the screen.
 class Editor {
@@ -133,6 +155,7 @@ class Editor {
  private:
   Key NextKey();
   void Act(Action action, Key key);
+  Text GroupStartingWith(Key key);
   void TypeGroup(const Text& group);
   void Replace(std::size_t from, Text newText, std::size_t newPosition);
   void MoveTo(std::size_t newPosition);
@@ -218,24 +241,12 @@ void Editor::Act(Action action, Key key) {
     case Action::kEnd:
       MoveTo(length);
       break;
-    case Action::kWordLeft: {
-      std::size_t p = position_;
-      while (p > 0 && !IsWordChar(text_[p - 1]))
-        --p;
-      while (p > 0 && IsWordChar(text_[p - 1]))
-        --p;
-      MoveTo(p);
+    case Action::kWordLeft:
+      MoveTo(StartOfWordBefore(text_, position_));
       break;
-    }
-    case Action::kWordRight: {
-      std::size_t p = position_;
-      while (p < length && IsWordChar(text_[p]))
-        ++p;
-      while (p < length && !IsWordChar(text_[p]))
-        ++p;
-      MoveTo(p);
+    case Action::kWordRight:
+      MoveTo(StartOfWordAfter(text_, position_));
       break;
-    }
     case Action::kEraseToEnd:
       Replace(position_, Text(), position_);
       break;
@@ -254,21 +265,25 @@ void Editor::Act(Action action, Key key) {
     case Action::kBell:
       screen_.Bell();
       break;
-    case Action::kType: {
-      // Characters already waiting are placed together with this one.
-      Text group(1, static_cast<char>(key.code()));
-      while (group.size() < kGroupSize && console_.device.KeyWaiting()) {
-        const Key next = console_.device.ReadKey();
-        if (ActionOf(next) != Action::kType) {
-          heldKey_ = next;
-          break;
-        }
-        group += static_cast<char>(next.code());
-      }
-      TypeGroup(group);
+    case Action::kType:
+      TypeGroup(GroupStartingWith(key));
+      break;
+  }
+}
+
+// The typed character and those already waiting behind it, up to a group
+// of 16; the first key that is not a character is held for the next read.
+Text Editor::GroupStartingWith(Key key) {
+  Text group(1, static_cast<char>(key.code()));
+  while (group.size() < kGroupSize && console_.device.KeyWaiting()) {
+    const Key next = console_.device.ReadKey();
+    if (ActionOf(next) != Action::kType) {
+      heldKey_ = next;
       break;
     }
+    group += static_cast<char>(next.code());
   }
+  return group;
 }
 
 // Places the characters at the editing position, overwriting or inserting;

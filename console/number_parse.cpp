@@ -59,68 +59,88 @@ struct DecimalNumber {
   char suffix = '\0';
 };
 
-DecimalNumber ScanDecimal(std::string_view text) {
-  DecimalNumber number;
-  std::size_t at = 0;
-  const auto skipIgnored = [&] {
-    while (at < text.size() && IsIgnored(text[at])) {
-      ++at;
-    }
-  };
-  const auto next = [&] { return at < text.size() ? text[at] : '\0'; };
+// Reads a decimal number from the start of a text, passing over blanks
+// wherever they stand.
+class DecimalScanner {
+ public:
+  explicit DecimalScanner(std::string_view text) : text_(text) {}
 
-  skipIgnored();
-  if (IsSign(next())) {
-    number.negative = next() == '-';
-    ++at;
+  DecimalNumber Scan() {
+    DecimalNumber number;
+    SkipIgnored();
+    if (IsSign(Next())) {
+      number.negative = Next() == '-';
+      ++at_;
+    }
+    ScanDigits(number);
+    if (!number.hasDigits) {
+      return number;  // a lone sign or point: no number, and no suffix either
+    }
+    if (UpperCase(Next()) == 'E' || UpperCase(Next()) == 'D') {
+      number.hasExponentLetter = true;
+      ++at_;
+      number.exponent = ScanExponent();
+    }
+    number.suffix = Next();
+    return number;
   }
-  for (;; ++at) {
-    skipIgnored();
-    const char c = next();
-    if (IsDigit(c)) {
-      number.hasDigits = true;
-      number.digitsAfterPoint += number.hasPoint ? 1 : 0;
-      if (number.keptDigits == 0 && c == '0') {
-        number.scale -= number.hasPoint ? 1 : 0;
-      } else if (number.keptDigits < kSignificantDigits) {
-        number.significand = number.significand * 10 + static_cast<unsigned>(c - '0');
-        ++number.keptDigits;
-        number.scale -= number.hasPoint ? 1 : 0;
-      } else {
-        // Dropped, but a digit before the point still moves the point.
-        number.scale += number.hasPoint ? 0 : 1;
-      }
-    } else if (c == '.' && !number.hasPoint) {
-      number.hasPoint = true;
-    } else {
-      break;
+
+ private:
+  void SkipIgnored() {
+    while (at_ < text_.size() && IsIgnored(text_[at_])) {
+      ++at_;
     }
   }
-  if (!number.hasDigits) {
-    return number;  // a lone sign or point: no number, and no suffix either
+  char Next() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+  // The digits and the point; at most 19 significant digits are kept.
+  void ScanDigits(DecimalNumber& number) {
+    for (;; ++at_) {
+      SkipIgnored();
+      const char c = Next();
+      if (IsDigit(c)) {
+        number.hasDigits = true;
+        number.digitsAfterPoint += number.hasPoint ? 1 : 0;
+        if (number.keptDigits == 0 && c == '0') {
+          number.scale -= number.hasPoint ? 1 : 0;
+        } else if (number.keptDigits < kSignificantDigits) {
+          number.significand = number.significand * 10 + static_cast<unsigned>(c - '0');
+          ++number.keptDigits;
+          number.scale -= number.hasPoint ? 1 : 0;
+        } else {
+          // Dropped, but a digit before the point still moves the point.
+          number.scale += number.hasPoint ? 0 : 1;
+        }
+      } else if (c == '.' && !number.hasPoint) {
+        number.hasPoint = true;
+      } else {
+        return;
+      }
+    }
   }
-  if (UpperCase(next()) == 'E' || UpperCase(next()) == 'D') {
-    number.hasExponentLetter = true;
-    ++at;
-    skipIgnored();
-    bool negativeExponent = false;
-    if (IsSign(next())) {
-      negativeExponent = next() == '-';
-      ++at;
+
+  // The signed exponent after its letter, held at the limit when longer.
+  int ScanExponent() {
+    SkipIgnored();
+    bool negative = false;
+    if (IsSign(Next())) {
+      negative = Next() == '-';
+      ++at_;
     }
     int value = 0;
-    for (;; ++at) {
-      skipIgnored();
-      if (!IsDigit(next())) {
+    for (;; ++at_) {
+      SkipIgnored();
+      if (!IsDigit(Next())) {
         break;
       }
-      value = std::min(value * 10 + (next() - '0'), kExponentLimit);
+      value = std::min(value * 10 + (Next() - '0'), kExponentLimit);
     }
-    number.exponent = negativeExponent ? -value : value;
+    return negative ? -value : value;
   }
-  number.suffix = next();
-  return number;
-}
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
 
 // The double nearest to significand * 10^power (significand not 0).
 //
@@ -196,7 +216,7 @@ void CheckDecimalSuffix(const DecimalNumber& number, double value, std::string_v
 }
 
 double ParseDecimal(std::string_view text, std::string_view place) {
-  const DecimalNumber number = ScanDecimal(text);
+  const DecimalNumber number = DecimalScanner(text).Scan();
   if (!number.hasDigits) {
     return 0.0;
   }
