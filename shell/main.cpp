@@ -1,7 +1,15 @@
 // The program entry on a POSIX terminal.
+#include <string_view>
+#include <vector>
+
 #include "posix/terminal_run.h"
+#include "shell/options.h"
 #include "shell/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  if (const auto answer = quadrell::AnswerArguments("quadrell", arguments)) {
+    return quadrell::Print(*answer);
+  }
   return quadrell::RunOnTerminal(quadrell::RunProgram);
 }
