@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE)
 
-.PHONY: run test build configure bench long fuzz format lint clean
+.PHONY: run test build configure bench long fuzz format lint install package clean
 
 configure:
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
@@ -20,6 +20,15 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -LE long -j $(JOBS)
+
+# The program, its manual and README under PREFIX (DESTDIR is honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/packages.
+package: build
+	cd $(BUILD) && cpack
 
 # The exhaustive display check of every single (takes minutes).
 long: build

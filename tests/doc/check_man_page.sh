@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The manual formats without a single warning from man, groff or tbl.
+#
+#   tests/doc/check_man_page.sh PAGE
+set -euo pipefail
+warnings=$(MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)
+if [ -n "$warnings" ]; then
+  printf '%s\n' "$warnings"
+  exit 1
+fi
