@@ -5,6 +5,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(QUADRELL_MINGW_PREFIX x86_64-w64-mingw32)
+# GoogleTest's own project asks for C as well.
+set(CMAKE_C_COMPILER ${QUADRELL_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QUADRELL_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUADRELL_MINGW_PREFIX}-windres)
 

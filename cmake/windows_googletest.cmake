@@ -4,6 +4,5 @@
 set(QUADRELL_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+# Its project makes the GTest::gtest and GTest::gtest_main targets itself.
 add_subdirectory(${QUADRELL_GOOGLETEST_SOURCES} googletest EXCLUDE_FROM_ALL SYSTEM)
-add_library(GTest::gtest ALIAS gtest)
-add_library(GTest::gtest_main ALIAS gtest_main)

@@ -17,11 +17,14 @@ bool WriteColourTable(HANDLE out, const std::array<COLORREF, 16>& table) {
     return false;
   }
   std::copy(table.begin(), table.end(), info.ColorTable);
-  // The window comes back with its last row and column exclusive; given
-  // back as it came, the window would shrink by one each time.
-  ++info.srWindow.Right;
-  ++info.srWindow.Bottom;
-  return SetConsoleScreenBufferInfoEx(out, &info);
+  // Windows' own console takes the window's last row and column as lying
+  // outside it, though it gives them as inside: given back as they came,
+  // the window would shrink by one each time. A console that takes them as
+  // they are refuses the larger window; it gets them as they came.
+  CONSOLE_SCREEN_BUFFER_INFOEX widened = info;
+  ++widened.srWindow.Right;
+  ++widened.srWindow.Bottom;
+  return SetConsoleScreenBufferInfoEx(out, &widened) || SetConsoleScreenBufferInfoEx(out, &info);
 }
 
 }  // namespace
