@@ -10,6 +10,8 @@ bool IsConsole(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
 }
 
+}  // namespace
+
 bool WriteColourTable(HANDLE out, const std::array<COLORREF, 16>& table) {
   CONSOLE_SCREEN_BUFFER_INFOEX info{};
   info.cbSize = sizeof info;
@@ -26,8 +28,6 @@ bool WriteColourTable(HANDLE out, const std::array<COLORREF, 16>& table) {
   ++widened.srWindow.Bottom;
   return SetConsoleScreenBufferInfoEx(out, &widened) || SetConsoleScreenBufferInfoEx(out, &info);
 }
-
-}  // namespace
 
 std::optional<std::array<COLORREF, 16>> ReadColourTable(HANDLE out) {
   CONSOLE_SCREEN_BUFFER_INFOEX info{};

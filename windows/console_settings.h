@@ -47,5 +47,7 @@ class ConsoleSettings {
 
 // The screen buffer's colour table; nothing if the console does not say.
 std::optional<std::array<COLORREF, 16>> ReadColourTable(HANDLE out);
+// Sets it, with the window left as it is.
+bool WriteColourTable(HANDLE out, const std::array<COLORREF, 16>& table);
 
 }  // namespace quadrell

@@ -152,6 +152,20 @@ TEST_F(WindowsConsoleTest, TheCursorsShapeIsItsSize) {
   }
 }
 
+// The bell goes out as the console's BEL, which rings without printing or
+// moving the cursor (wine's console on a terminal does not pass it on).
+TEST_F(WindowsConsoleTest, TheBellLeavesTheScreenAndTheCursorAsTheyAre) {
+  WindowsConsole device(in_, out_, recordEnd_);
+  device.PutCell(7, 9, Cell{'k', 0x30});
+  device.SetCursor(7, 9, CursorShape::kUnderline);
+  device.Bell();
+  device.Flush();
+  EXPECT_EQ(Read(7, 9).Char.UnicodeChar, L'k');
+  EXPECT_EQ(Read(7, 9).Attributes, 0x30);
+  EXPECT_EQ(Info().dwCursorPosition.X, 8);
+  EXPECT_EQ(Info().dwCursorPosition.Y, 6);
+}
+
 // Blinking is the device's own: while it waits, a blinking cell shows its
 // foreground in turn with its background's colour, and bit 7 never reaches
 // the console.
@@ -220,18 +234,7 @@ bool SetOwnColourTable(HANDLE out, std::array<COLORREF, 16>& own) {
   for (std::size_t i = 0; i < own.size(); ++i) {
     own[i] = RGB(i, 2 * i, 3 * i);
   }
-  CONSOLE_SCREEN_BUFFER_INFOEX info{};
-  info.cbSize = sizeof info;
-  if (!GetConsoleScreenBufferInfoEx(out, &info)) {
-    return false;
-  }
-  std::copy(own.begin(), own.end(), info.ColorTable);
-  CONSOLE_SCREEN_BUFFER_INFOEX widened = info;
-  ++widened.srWindow.Right;
-  ++widened.srWindow.Bottom;
-  return (SetConsoleScreenBufferInfoEx(out, &widened) ||
-          SetConsoleScreenBufferInfoEx(out, &info)) &&
-         ReadColourTable(out) == own;
+  return WriteColourTable(out, own) && ReadColourTable(out) == own;
 }
 
 TEST_F(WindowsConsoleTest, TheStandardPaletteWhileTheProgramRunsAndTheOwnOneAfter) {
