@@ -198,12 +198,9 @@ void WindowsConsole::SoundBells() {
 }
 
 bool WindowsConsole::AnyBlinking() const {
-  for (const CellRow& row : wanted_) {
-    if (std::any_of(row.begin(), row.end(), Blinks)) {
-      return true;
-    }
-  }
-  return false;
+  return std::any_of(wanted_.begin(), wanted_.end(), [](const CellRow& row) {
+    return std::any_of(row.begin(), row.end(), Blinks);
+  });
 }
 
 // Keeps the phase with the clock, so that a late wake-up does not slow the
