@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE)
 
-.PHONY: run test build configure bench long fuzz format lint install package clean
+.PHONY: run test build configure bench long fuzz format lint install package clean \
+  windows test-windows
 
 configure:
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
@@ -47,6 +48,28 @@ fuzz:
 	  -DQUADRELL_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS)
 	tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# quadrell.exe for 64-bit Windows, cross-built with mingw-w64 and linked
+# statically. Its tests run under wine, in a wine prefix kept in the build
+# folder and made on first use; the journeys run the program under wine in
+# tmux, driven by a test program of the Linux build.
+WINDOWS_BUILD ?= build-windows
+WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quadrell
+
+test-windows:
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_TESTS=ON
+	[ -f $(WINDOWS_BUILD)/wine-prefix/system.reg ] || $(WINE_ENV) wineboot --init
+	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	$(WINE_ENV) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -LE long -j $(JOBS)
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target wine_journey_tests
+	$(WINE_ENV) QUADRELL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/quadrell.exe \
+	  $(BUILD)/tests/wine_journey_tests
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
