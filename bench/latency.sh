@@ -6,9 +6,9 @@
 #   bench/latency.sh PROGRAM [ARGUMENT...]
 #
 # Typed keys are x and Backspace in turn, so every key changes the entry.
-# RUNS and KEYS size the measurement; FINAL
-# is typed at the end (default: ENTER at the entry, then 8 and ENTER, which
-# leaves the calculator from its main menu).
+# RUNS and KEYS size the measurement; FINAL is typed at the end (default:
+# ENTER at the entry, then 8 and ENTER, which leaves the calculator from
+# its main menu).
 set -euo pipefail
 
 runs=${RUNS:-5}
