@@ -18,7 +18,8 @@ TEST(SizeNotice, SaysWhatIsNeededAndWhatThereIsInTheRowsThereAre) {
   const Case cases[] = {
       {{79, 25}, {"QUADRELL needs a terminal of 80 columns by 25 rows; this one is 79 by 25."}},
       {{40, 10}, {"QUADRELL needs a terminal of 80 columns", "by 25 rows; this one is 40 by 10."}},
-      {{20, 4}, {"QUADRELL needs a", "terminal of 80", "columns by 25 rows;", "this one is 20 by 4."}},
+      {{20, 4},
+       {"QUADRELL needs a", "terminal of 80", "columns by 25 rows;", "this one is 20 by 4."}},
       // Too few rows for the sentence: the shorter forms.
       {{20, 3}, {"QUADRELL needs 80 x", "25; this terminal is", "20 x 3."}},
       {{30, 2}, {"QUADRELL needs 80 x 25; this", "terminal is 30 x 2."}},

@@ -2,17 +2,19 @@
 // standard input, stopped and continued by the shell's job control, shown
 // in a terminal too small for it, and fed its keys from a pipe. The
 // terminal's modes are compared before and after every run.
-#include <sys/stat.h>
+#include <cstdlib>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "tests/journeys/terminal_given_back.h"
 #include "tests/support/tmux/run_program.h"
 #include "tests/support/tmux/tmux_terminal.h"
 
@@ -23,12 +25,6 @@ using testing::TerminalScreen;
 using testing::TmuxTerminal;
 
 constexpr const char* kProgram = QUADRELL_PROGRAM;
-
-void ExpectTerminalGivenBack(TmuxTerminal& terminal) {
-  EXPECT_EQ(terminal.TtyAfter(), terminal.TtyBefore());
-  EXPECT_TRUE(terminal.CursorVisible());
-  EXPECT_TRUE(terminal.AutowrapOn());
-}
 
 void ToMenu(TmuxTerminal& terminal) {
   terminal.WaitFor("Press <ENTER> to continue.");
@@ -135,8 +131,8 @@ TEST(Process, ATerminalTooSmallShowsTheWholeNoticeAndHoldsTheKeys) {
 }
 
 TEST(Process, KeysFromAScriptEndTheirEntriesWithLineFeeds) {
-  const testing::ProgramOutcome outcome =
-      testing::RunProgram({"/bin/sh", "-c", std::string("printf '\\n1\\n120\\n\\n8\\n' | ") + kProgram});
+  const testing::ProgramOutcome outcome = testing::RunProgram(
+      {"/bin/sh", "-c", std::string("printf '\\n1\\n120\\n\\n8\\n' | ") + kProgram});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.output.find("169.68"), std::string::npos);
 }

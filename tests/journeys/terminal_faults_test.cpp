@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/journeys/terminal_given_back.h"
 #include "tests/support/maps/screen_map.h"
 #include "tests/support/tmux/tmux_terminal.h"
 
@@ -51,12 +52,6 @@ void EndWithOption8(TmuxTerminal& terminal) {
   terminal.Type("8");
   terminal.Press("Enter");
   EXPECT_EQ(terminal.WaitForExit(), 0);
-}
-
-void ExpectTerminalGivenBack(TmuxTerminal& terminal) {
-  EXPECT_EQ(terminal.TtyAfter(), terminal.TtyBefore());
-  EXPECT_TRUE(terminal.CursorVisible());
-  EXPECT_TRUE(terminal.AutowrapOn());
 }
 
 bool Blank(const TerminalScreen& screen) {

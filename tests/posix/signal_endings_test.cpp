@@ -52,11 +52,10 @@ std::string Drain(int fd) {
 
 TEST(SignalEndings, EveryEndingSignalGivesTheTerminalBackFirst) {
   const Ending endings[] = {
-      {SIGTERM, false},  {SIGHUP, false},     {SIGQUIT, false}, {SIGUSR1, false},
-      {SIGUSR2, false},  {SIGALRM, false},    {SIGVTALRM, false}, {SIGPROF, false},
-      {SIGXCPU, false},  {SIGXFSZ, false},    {SIGPOLL, false}, {SIGRTMIN + 1, false},
-      {SIGSEGV, true},   {SIGBUS, true},      {SIGFPE, true},   {SIGILL, true},
-      {SIGTRAP, true},   {SIGSYS, true},      {SIGABRT, true},
+      {SIGTERM, false}, {SIGHUP, false},       {SIGQUIT, false}, {SIGUSR1, false}, {SIGUSR2, false},
+      {SIGALRM, false}, {SIGVTALRM, false},    {SIGPROF, false}, {SIGXCPU, false}, {SIGXFSZ, false},
+      {SIGPOLL, false}, {SIGRTMIN + 1, false}, {SIGSEGV, true},  {SIGBUS, true},   {SIGFPE, true},
+      {SIGILL, true},   {SIGTRAP, true},       {SIGSYS, true},   {SIGABRT, true},
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(std::string("signal ") + std::to_string(ending.signal));
