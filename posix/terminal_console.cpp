@@ -235,7 +235,9 @@ Key TerminalConsole::ReadKey() {
     }
     if (inputEnded_) {
       ResolvePause();
-      if (keys_.empty()) {
+      // Keys held at the notice wait for a resize, but not on a terminal
+      // that has hung up.
+      if (keys_.empty() || (inIsTerminal_ && !KeyReady())) {
         throw TerminalStop(inputEndStatus_, inputEndMessage_);
       }
       if (KeyReady()) {
