@@ -19,7 +19,9 @@ build: configure
 run: build
 	./$(BUILD)/quadrell
 
+# Says which package is missing when the tests could not be configured.
 test: build
+	@! cat $(BUILD)/tests-missing.txt 2>/dev/null
 	ctest --test-dir $(BUILD) --output-on-failure -LE long -j $(JOBS)
 
 # The program, its manual and README under PREFIX (DESTDIR is honoured).
@@ -33,6 +35,7 @@ package: build
 
 # The exhaustive display check of every single (takes minutes).
 long: build
+	@! cat $(BUILD)/tests-missing.txt 2>/dev/null
 	ctest --test-dir $(BUILD) --output-on-failure -L long
 
 bench:

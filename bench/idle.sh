@@ -4,7 +4,7 @@
 #
 #   bench/idle.sh PROGRAM [ARGUMENT...]
 #
-# PTYPROBE names the probe tool; FINAL is typed at the end (as for latency.sh).
+# FINAL is typed at the end (as for latency.sh).
 set -euo pipefail
 
 final=${FINAL:-'\r8\r'}
@@ -12,7 +12,7 @@ if [ $# -lt 1 ]; then
   echo "usage: $0 PROGRAM [ARGUMENT...]" >&2
   exit 2
 fi
-source "$(dirname "$0")/find_probe.sh" idle
+probe=$(dirname "$0")/pty_probe.py
 
 result=$(python3 "$probe" --idle 10 --final "$final" --json -- "$@")
 python3 - "$1" "$result" <<'REPORT'

@@ -6,9 +6,9 @@
 #   bench/latency.sh PROGRAM [ARGUMENT...]
 #
 # Typed keys are x and Backspace in turn, so every key changes the entry.
-# PTYPROBE names the probe tool; RUNS and KEYS size the measurement; FINAL
-# is typed at the end (default: ENTER at the entry, then 8 and ENTER, which
-# leaves the calculator from its main menu).
+# RUNS and KEYS size the measurement; FINAL is typed at the end (default:
+# ENTER at the entry, then 8 and ENTER, which leaves the calculator from
+# its main menu).
 set -euo pipefail
 
 runs=${RUNS:-5}
@@ -18,7 +18,7 @@ if [ $# -lt 1 ]; then
   echo "usage: $0 PROGRAM [ARGUMENT...]" >&2
   exit 2
 fi
-source "$(dirname "$0")/find_probe.sh" latency
+probe=$(dirname "$0")/pty_probe.py
 
 measure() {
   python3 "$probe" --runs "$runs" --keys "$keys" --json "$@"

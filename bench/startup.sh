@@ -6,7 +6,7 @@
 set -euo pipefail
 program=${1:?path to quadrell}
 runs=${2:-30}
-source "$(dirname "$0")/find_probe.sh" startup
+probe=$(dirname "$0")/pty_probe.py
 
 measure() {  # label, then the command; prints "label first-frame-ms peak-kB"
   local label=$1

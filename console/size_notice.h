@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quadrell {
 
@@ -13,7 +14,11 @@ struct ConsoleSize {
 
 bool HoldsScreen(ConsoleSize size);
 
-// The line that stands in for the screen, cut to the window's width.
-std::string SizeNotice(ConsoleSize size);
+// The notice that stands in for the screen, as the rows to draw from the
+// top-left corner: none wider than the window and no more of them than it
+// has rows. It always says that 80 x 25 is needed and how large the window
+// is now, in as many words as fit (any window of 20 columns or more holds
+// the shortest form).
+std::vector<std::string> SizeNoticeLines(ConsoleSize size);
 
 }  // namespace quadrell

@@ -12,8 +12,68 @@
 namespace quadrell {
 namespace {
 
-bool EndsTheProgram(int signal) {
-  return signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT || signal == SIGINT;
+enum class Meeting { kLeave, kEnd, kFault, kStop, kContinue, kTell, kIgnore };
+
+// What the program does with each signal it can catch. Every signal whose
+// default action would end the process ends it with the terminal given back.
+Meeting MeetingOf(int signal) {
+  switch (signal) {
+    case SIGTERM:
+    case SIGHUP:
+    case SIGINT:
+    case SIGQUIT:
+    case SIGUSR1:
+    case SIGUSR2:
+    case SIGALRM:
+    case SIGVTALRM:
+    case SIGPROF:
+    case SIGXCPU:
+    case SIGXFSZ:
+    case SIGPOLL:
+#ifdef SIGSTKFLT
+    case SIGSTKFLT:
+#endif
+#ifdef SIGPWR
+    case SIGPWR:
+#endif
+      return Meeting::kEnd;
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGTRAP:
+    case SIGSYS:
+    case SIGABRT:
+      return Meeting::kFault;
+    case SIGTSTP:
+      return Meeting::kStop;
+    case SIGCONT:
+      return Meeting::kContinue;
+    case SIGWINCH:
+      return Meeting::kTell;
+    case SIGPIPE:
+      return Meeting::kIgnore;
+    default:
+      return signal >= SIGRTMIN && signal <= SIGRTMAX ? Meeting::kEnd : Meeting::kLeave;
+  }
+}
+
+bool EndsTheProgram(Meeting meeting) {
+  return meeting == Meeting::kEnd || meeting == Meeting::kFault;
+}
+
+// The fault again with its default action, now that the terminal is back.
+[[noreturn]] void RaiseAgain(int signal) noexcept {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // not reached: the default action ends the process
 }
 
 }  // namespace
@@ -34,26 +94,29 @@ SignalPipe::SignalPipe(TerminalModes& modes) : modes_(modes) {
     throw std::logic_error("only one terminal console at a time");
   }
   SignalsHeld held;
-  for (std::size_t i = 0; i < kHandled.size(); ++i) {
-    const int signal = kHandled[i];
-    struct sigaction action {};
-    action.sa_handler = signal == SIGPIPE ? SIG_IGN : &SignalPipe::OnSignal;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, nullptr, &previous_[i]);
-    if (EndsTheProgram(signal) && previous_[i].sa_handler == SIG_IGN) {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const Meeting meeting = MeetingOf(signal);
+    if (meeting == Meeting::kLeave) {
       continue;
     }
-    installed_[i] = sigaction(signal, &action, nullptr) == 0;
+    struct sigaction action {};
+    action.sa_handler = meeting == Meeting::kIgnore ? SIG_IGN : &SignalPipe::OnSignal;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, nullptr, &previous_[signal]);
+    if (EndsTheProgram(meeting) && previous_[signal].sa_handler == SIG_IGN) {
+      continue;
+    }
+    installed_[signal] = sigaction(signal, &action, nullptr) == 0;
   }
 }
 
 SignalPipe::~SignalPipe() {
   {
     SignalsHeld held;
-    for (std::size_t i = 0; i < kHandled.size(); ++i) {
-      if (installed_[i]) {
-        sigaction(kHandled[i], &previous_[i], nullptr);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (installed_[signal]) {
+        sigaction(signal, &previous_[signal], nullptr);
       }
     }
     active_ = nullptr;
@@ -106,17 +169,23 @@ void SignalPipe::OnSignal(int signal) {
   const int savedErrno = errno;
   SignalPipe* self = active_.load();
   if (self != nullptr) {
-    if (EndsTheProgram(signal)) {
-      self->modes_.FinishFromSignal();
-      _exit(128 + signal);
-    }
-    if (signal == SIGTSTP) {
-      self->StopForReal();
-    } else if (signal == SIGCONT) {
-      self->modes_.Resume();
-      self->Tell(SIGCONT);
-    } else {
-      self->Tell(signal);
+    switch (MeetingOf(signal)) {
+      case Meeting::kEnd:
+        self->modes_.FinishFromSignal();
+        _exit(128 + signal);
+      case Meeting::kFault:
+        self->modes_.FinishFromSignal();
+        RaiseAgain(signal);
+      case Meeting::kStop:
+        self->StopForReal();
+        break;
+      case Meeting::kContinue:
+        self->modes_.Resume();
+        self->Tell(SIGCONT);
+        break;
+      default:
+        self->Tell(signal);
+        break;
     }
   }
   errno = savedErrno;

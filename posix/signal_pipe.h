@@ -4,13 +4,18 @@
 // resize is never lost while a key arrives.
 //
 // How each signal is met:
-//  - SIGTERM, SIGHUP, SIGQUIT, SIGINT: the handler gives the terminal back
-//    itself and ends the process with status 128 + the signal number. Doing
+//  - Every signal whose default action ends the process without a core
+//    (SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM, the real-time signals, ...)
+//    and SIGQUIT: the handler gives the terminal back itself and ends the
+//    process with status 128 + the signal number. Doing
 //    it in the handler, rather than asking the poll loop to unwind, works
 //    wherever the program is at that moment (drawing, blocked in a write to
 //    a slow terminal, between two waits), and nothing else needs putting
 //    away: the program holds no files and no state beyond the terminal.
 //    A signal that was ignored when the program started stays ignored.
+//  - The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT):
+//    the terminal is given back, then the signal is raised again with its
+//    default action, so that a core is still dumped where that is enabled.
 //  - SIGTSTP: the terminal is given back, the process stops for real, and
 //    when it continues the settings are made again.
 //  - SIGCONT: the settings are made again (also after a stop that did not
@@ -24,6 +29,7 @@
 
 #include <array>
 #include <atomic>
+#include <csignal>
 
 #include "posix/terminal_modes.h"
 
@@ -49,9 +55,6 @@ class SignalPipe {
   Received Drain();
 
  private:
-  static constexpr std::array kHandled = {SIGTERM, SIGHUP,  SIGQUIT,  SIGINT,
-                                          SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
-
   static void OnSignal(int signal);
   void Tell(int signal) const noexcept;
   void StopForReal() noexcept;
@@ -61,8 +64,9 @@ class SignalPipe {
   TerminalModes& modes_;
   int readFd_ = -1;
   int writeFd_ = -1;
-  std::array<struct sigaction, kHandled.size()> previous_{};
-  std::array<bool, kHandled.size()> installed_{};
+  // Indexed by signal number.
+  std::array<struct sigaction, NSIG> previous_{};
+  std::array<bool, NSIG> installed_{};
 };
 
 }  // namespace quadrell

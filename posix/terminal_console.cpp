@@ -4,9 +4,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <utility>
 
 #include "posix/fd_write.h"
@@ -29,11 +32,17 @@ constexpr std::string_view kAutowrapOff = "\033[?7l";
 constexpr std::string_view kAutowrapOn = "\033[?7h";
 constexpr std::string_view kPlainColours = "\033[0m";
 constexpr std::string_view kDefaultShape = "\033[0 q";
-// Plain colours first, so that the clear does not paint in the program's.
-constexpr std::string_view kPlainClear = "\033[0m\033[H\033[2J";
 constexpr std::string_view kResizeRequest = "\033[8;25;80t";
 
 constexpr std::string_view kInputEndedMessage = "quadrell: standard input ended";
+constexpr std::string_view kTerminalClosedMessage = "quadrell: the terminal was closed";
+// A program in the background whose stop signal is ignored (an orphaned
+// process group) looks at the terminal's owner again after this long.
+constexpr int kForegroundRetryMs = 250;
+
+bool IsBreak(const Key& key) {
+  return key.IsChar(3) || key.Is(ExtendedKey::kBreak);
+}
 
 bool Readable(int fd) {
   pollfd ready{fd, POLLIN, 0};
@@ -123,28 +132,30 @@ void TerminalConsole::SetCursor(int row, int column, CursorShape shape) {
 }
 
 void TerminalConsole::Bell() {
-  pending_ += '\a';
+  bell_ = true;
 }
 
 // Everything that changed goes out in one write. While the terminal is too
-// small the frame is kept and the notice stands in its place. Keys are not
-// held back meanwhile: the program goes on as it would, and whatever it drew
-// shows as soon as the terminal is large enough. While the program is
-// stopped nothing is written.
+// small the frame is kept and the notice stands in its place; the keys wait
+// meanwhile (ReadKey). While the program is stopped or in the background
+// nothing is written.
 void TerminalConsole::Present() {
   if (goneStatus_ != 0 || modes_.suspended()) {
     return;
   }
   std::string bytes;
   bytes.swap(pending_);
+  if (bell_) {
+    bytes += '\a';
+    bell_ = false;
+  }
   if (fits_) {
     bytes += renderer_.Render(wanted_, scrolls_);
   } else if (!noticeShown_) {
-    bytes += kHideCursor;
-    bytes += kPlainClear;
-    bytes += SizeNotice(size_.value_or(ConsoleSize{}));
+    bytes += NoticeBytes();
     noticeShown_ = true;
   }
+  modes_.SetClearAtEnd(!fits_);
   scrolls_ = 0;
   if (!bytes.empty() && !WriteAll(outFd_, bytes)) {
     goneStatus_ = 128 + (errno == EPIPE ? SIGPIPE : SIGHUP);
@@ -156,11 +167,23 @@ void TerminalConsole::Present() {
   }
 }
 
+// The notice from the top-left corner, one row of it per terminal row.
+std::string TerminalConsole::NoticeBytes() const {
+  std::string bytes(kHideCursor);
+  bytes += kPlainClear;
+  int row = 1;
+  for (const std::string& line : SizeNoticeLines(size_.value_or(ConsoleSize{}))) {
+    bytes += "\033[" + std::to_string(row++) + ";1H" + line;
+  }
+  return bytes;
+}
+
 // The screen's output has gone away (a closed terminal or pipe): the run
-// ends quietly, since there is nowhere left to say anything.
+// ends with nothing more on the screen, and a line on standard error where
+// that is still open.
 void TerminalConsole::ThrowIfGone() const {
   if (goneStatus_ != 0) {
-    throw TerminalStop(goneStatus_, "");
+    throw TerminalStop(goneStatus_, std::string(kTerminalClosedMessage));
   }
 }
 
@@ -181,25 +204,51 @@ TerminalConsole::Woken TerminalConsole::WaitFor(int timeoutMs, bool keyboard) {
   return fds[0].revents != 0 ? Woken::kSignal : Woken::kInput;
 }
 
+// A key is handed on only while the screen can be seen: at the size notice
+// a key would act on a screen nobody sees. A break is taken at once, and
+// what was typed before it goes with it.
+bool TerminalConsole::KeyReady() {
+  if (fits_ || keys_.empty()) {
+    return fits_ && !keys_.empty();
+  }
+  const auto found = std::find_if(keys_.begin(), keys_.end(), IsBreak);
+  if (found == keys_.end()) {
+    return false;
+  }
+  keys_.erase(keys_.begin(), found);
+  return true;
+}
+
 Key TerminalConsole::ReadKey() {
   for (;;) {
     ThrowIfGone();
-    if (!keys_.empty()) {
+    if (KeyReady()) {
+      // Keys from a file or a pipe all wait at once; each wait still shows
+      // its screen, so that a script's output holds every step.
+      if (!inIsTerminal_) {
+        Present();
+        ThrowIfGone();
+      }
       const Key key = keys_.front();
       keys_.pop_front();
       return key;
     }
     if (inputEnded_) {
       ResolvePause();
-      if (keys_.empty()) {
+      // Keys held at the notice wait for a resize, but not on a terminal
+      // that has hung up.
+      if (keys_.empty() || (inIsTerminal_ && !KeyReady())) {
         throw TerminalStop(inputEndStatus_, inputEndMessage_);
       }
-      continue;
+      if (KeyReady()) {
+        continue;
+      }
     }
     Present();
     ThrowIfGone();
+    AwaitForeground();
     const bool pauseDecides = decoder_.Incomplete() || shapeReply_.Holding();
-    switch (WaitFor(pauseDecides ? kEscDelayMs : -1, true)) {
+    switch (WaitFor(pauseDecides && !inputEnded_ ? kEscDelayMs : -1, !inputEnded_)) {
       case Woken::kSignal:
         OnSignals();
         break;
@@ -217,7 +266,25 @@ Key TerminalConsole::ReadKey() {
 // or a burst typed ahead arrives in one read. Asking the keyboard again
 // after every key would cost each keystroke a system call.
 bool TerminalConsole::KeyWaiting() {
-  return !keys_.empty();
+  return KeyReady();
+}
+
+// A program continued in the background (the shell's bg) leaves the
+// terminal alone. Wanting a key there stops it, as reading the terminal from
+// the background does, so that the shell shows it stopped; the shell's fg
+// continues it, and the handler of that continue makes the settings again
+// and asks for the repaint.
+void TerminalConsole::AwaitForeground() {
+  while (modes_.suspended()) {
+    modes_.TryResume();
+    if (!modes_.suspended()) {
+      break;
+    }
+    kill(0, SIGTTIN);
+    if (modes_.suspended() && WaitFor(kForegroundRetryMs, false) == Woken::kSignal) {
+      OnSignals();
+    }
+  }
 }
 
 void TerminalConsole::ReadInput() {
@@ -231,6 +298,11 @@ void TerminalConsole::ReadInput() {
 }
 
 void TerminalConsole::Feed(std::string_view bytes) {
+  std::string translated;
+  if (!inIsTerminal_) {
+    translated = pipedLineEnds_.Translate(bytes);
+    bytes = translated;
+  }
   const bool wasExpecting = shapeReply_.expecting();
   decoder_.Add(shapeReply_.Filter(bytes));
   if (wasExpecting && shapeReply_.answered() && !shapeReply_.restore().empty()) {
@@ -258,7 +330,7 @@ void TerminalConsole::EndOfInput() {
   inputEnded_ = true;
   if (inIsTerminal_) {
     inputEndStatus_ = 128 + SIGHUP;
-    inputEndMessage_.clear();
+    inputEndMessage_ = kTerminalClosedMessage;
   } else {
     inputEndStatus_ = 1;
     inputEndMessage_ = kInputEndedMessage;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console/console_device.h"
+#include "posix/piped_line_ends.h"
 #include "posix/signal_pipe.h"
 #include "posix/terminal_modes.h"
 #include "posix/terminal_size.h"
@@ -60,6 +61,8 @@ class TerminalConsole : public ConsoleDevice {
   void SetCursor(int row, int column, CursorShape shape) override;
   void Bell() override;
 
+  // Keys typed while the terminal is too small wait, unseen by the program,
+  // until the screen can be seen again; a break is taken at once.
   bool KeyWaiting() override;
   // Throws TerminalStop when the keyboard input has ended or the terminal
   // has gone away.
@@ -76,6 +79,9 @@ class TerminalConsole : public ConsoleDevice {
   void TakeOver();
   void Present();
   void ThrowIfGone() const;
+  std::string NoticeBytes() const;
+  bool KeyReady();
+  void AwaitForeground();
   Woken WaitFor(int timeoutMs, bool keyboard);
   void ReadInput();
   void Feed(std::string_view bytes);
@@ -94,6 +100,7 @@ class TerminalConsole : public ConsoleDevice {
   TerminalModes modes_;
   SignalPipe signals_;
 
+  PipedLineEnds pipedLineEnds_;
   KeyDecoder decoder_;
   CursorShapeReply shapeReply_;
   std::size_t shapeUndo_ = 0;
@@ -106,8 +113,10 @@ class TerminalConsole : public ConsoleDevice {
   ScreenRenderer renderer_;
   Frame wanted_;
   int scrolls_ = 0;
-  // Goes out with the next frame: bells, the resize request, a clear.
+  // Goes out with the next frame: the resize request, a clear.
   std::string pending_;
+  // Rung once with the next frame, however many bells asked for it.
+  bool bell_ = false;
   std::optional<ConsoleSize> size_;
   bool fits_ = true;
   bool noticeShown_ = false;

@@ -67,6 +67,10 @@ void TerminalModes::SetFinalCursor(int row, int column) {
   finalCursor_.store(row * 256 + column, std::memory_order_relaxed);
 }
 
+void TerminalModes::SetClearAtEnd(bool clear) {
+  clearAtEnd_.store(clear, std::memory_order_relaxed);
+}
+
 namespace {
 
 // CSI row;column H, written without the formatting functions a signal
@@ -93,13 +97,15 @@ std::size_t FormatCursorPosition(int packed, char* out) {
 // The cursor goes where the program left its own, then every setting is
 // undone, newest first, with all the bytes in one write.
 void TerminalModes::GiveBack() noexcept {
-  char buffer[kMaxBytes * (kMaxSettings + 1)];
+  char buffer[kMaxBytes * (kMaxSettings + 1) + kPlainClear.size()];
   std::size_t size = 0;
   const auto append = [&](std::string_view bytes) {
     bytes.copy(buffer + size, bytes.size());
     size += bytes.size();
   };
-  if (const int cursor = finalCursor_.load(std::memory_order_relaxed); cursor != 0) {
+  if (clearAtEnd_.load(std::memory_order_relaxed)) {
+    append(kPlainClear);
+  } else if (const int cursor = finalCursor_.load(std::memory_order_relaxed); cursor != 0) {
     size += FormatCursorPosition(cursor, buffer + size);
   }
   for (std::size_t i = count_; i-- > 0;) {
@@ -134,15 +140,23 @@ void TerminalModes::Suspend() noexcept {
 }
 
 // A program continued in the background must not take the terminal from the
-// shell that now owns it; it is set up again when it comes to the front.
+// shell that now owns it; it is set up again when it comes to the front. The
+// terminal is the keyboard's when that is one, else the screen's.
 bool TerminalModes::InForeground() const noexcept {
+  int terminal = outFd_;
   for (std::size_t i = 0; i < count_; ++i) {
     if (settings_[i].isTermios) {
-      const pid_t owner = tcgetpgrp(settings_[i].fd);
-      return owner < 0 || owner == getpgrp();
+      terminal = settings_[i].fd;
+      break;
     }
   }
-  return true;
+  const pid_t owner = tcgetpgrp(terminal);
+  return owner < 0 || owner == getpgrp();
+}
+
+void TerminalModes::TryResume() noexcept {
+  SignalsHeld held;
+  Resume();
 }
 
 void TerminalModes::Resume() noexcept {

@@ -15,6 +15,9 @@
 
 namespace quadrell {
 
+// A clear in plain colours, so that it does not paint in the program's.
+inline constexpr std::string_view kPlainClear = "\033[0m\033[H\033[2J";
+
 class TerminalModes {
  public:
   // Control sequences are written to `outFd`.
@@ -33,10 +36,15 @@ class TerminalModes {
   void ReplaceUndo(std::size_t handle, std::string_view undo);
   // Where the terminal's cursor is left when the settings are given back.
   void SetFinalCursor(int row, int column);
+  // While set, giving the settings back first clears the screen and leaves
+  // the cursor at its top (what stands there is not for the shell to keep).
+  void SetClearAtEnd(bool clear);
 
   // Gives every setting back for good. Safe to call more than once.
   void Finish() noexcept;
   bool suspended() const { return state_ == kSuspended; }
+  // Resume for the program itself, outside the signal handlers.
+  void TryResume() noexcept;
 
   // For signal handlers, with the program's signals blocked.
   // Gives every setting back for good; the process is about to end.
@@ -78,6 +86,7 @@ class TerminalModes {
   // key, so it is one atomic store rather than a section with signals held.
   std::atomic<int> finalCursor_{0};
   static_assert(std::atomic<int>::is_always_lock_free, "read by the signal handler");
+  std::atomic<bool> clearAtEnd_{false};
   volatile std::sig_atomic_t state_ = kActive;
 };
 

@@ -1,15 +1,30 @@
 #include "posix/terminal_run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
 #include "console/fatal_stop.h"
 #include "console/text_screen.h"
+#include "posix/standard_descriptors.h"
 #include "posix/terminal_console.h"
 
 namespace quadrell {
 
+namespace {
+
+// A screen that was closed before the start ends the run as one that goes
+// away during it does.
+constexpr int kScreenClosedStatus = 128 + SIGHUP;
+
+}  // namespace
+
 int RunOnTerminal(const std::function<int(Console&)>& procedure) {
+  // First of all, so that nothing of the program's own lands on 0, 1 or 2.
+  if (OpenStandardDescriptors().output) {
+    std::fprintf(stderr, "quadrell: standard output is closed\n");
+    return kScreenClosedStatus;
+  }
   try {
     TerminalConsole device;
     TextScreen screen(device);

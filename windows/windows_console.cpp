@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "windows/console_cells.h"
 #include "windows/key_events.h"
@@ -166,9 +168,11 @@ void WindowsConsole::PaintNotice() {
     FillConsoleOutputCharacterW(out_, L' ', width, at, &written);
     FillConsoleOutputAttribute(out_, kNoticeAttribute, width, at, &written);
   }
-  const std::string notice = SizeNotice(size_);
-  WriteConsoleOutputCharacterA(out_, notice.data(), static_cast<DWORD>(notice.size()),
-                               COORD{left_, top_}, &written);
+  const std::vector<std::string> notice = SizeNoticeLines(size_);
+  for (std::size_t row = 0; row < notice.size(); ++row) {
+    WriteConsoleOutputCharacterA(out_, notice[row].data(), static_cast<DWORD>(notice[row].size()),
+                                 COORD{left_, static_cast<SHORT>(top_ + row)}, &written);
+  }
   const CONSOLE_CURSOR_INFO hidden = CursorInfo(CursorShape::kHidden);
   SetConsoleCursorInfo(out_, &hidden);
   cursorShown_ = false;

@@ -12,12 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/journeys/terminal_given_back.h"
 #include "tests/support/maps/screen_map.h"
 #include "tests/support/tmux/tmux_terminal.h"
 
 namespace quadrell {
 namespace {
 
+using testing::FormatMap;
 using testing::LoadMap;
 using testing::SameScreen;
 using testing::TerminalScreen;
@@ -52,12 +54,6 @@ void EndWithOption8(TmuxTerminal& terminal) {
   EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
-void ExpectTerminalGivenBack(TmuxTerminal& terminal) {
-  EXPECT_EQ(terminal.TtyAfter(), terminal.TtyBefore());
-  EXPECT_TRUE(terminal.CursorVisible());
-  EXPECT_TRUE(terminal.AutowrapOn());
-}
-
 bool Blank(const TerminalScreen& screen) {
   for (int row = 1; row <= kScreenRows; ++row) {
     if (screen.Row(row).find_first_not_of(' ') != std::string::npos) {
@@ -85,6 +81,8 @@ TEST(TerminalFaults, ASignalDuringAnEntryEndsTheRunWithItsStatusAndGivesTheTermi
   const SignalCase cases[] = {
       {"window closed (hang-up)", SIGHUP, 128 + SIGHUP},
       {"killed", SIGTERM, 128 + SIGTERM},
+      {"SIGUSR1", SIGUSR1, 138},
+      {"SIGALRM", SIGALRM, 142},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,20 +106,28 @@ TEST(TerminalFaults, ClosingTheWindowDuringAnEntryEndsTheProgram) {
   EXPECT_TRUE(Ended(pid)) << "the program outlived its terminal";
 }
 
-TEST(TerminalFaults, WithStandardOutputClosedTheProgramEndsQuietly) {
+// Nothing but the one line on standard error, which is the terminal here.
+void ExpectOnlyLine(TmuxTerminal& terminal, const std::string& line) {
+  const TerminalScreen screen = terminal.WaitFor(line);
+  TerminalScreen rest = screen;
+  rest.cells[0].fill(testing::TerminalCell{});
+  EXPECT_TRUE(screen.Row(1).starts_with(line) && Blank(rest)) << FormatMap(screen.Map());
+}
+
+TEST(TerminalFaults, WithStandardOutputClosedTheProgramEndsSayingSo) {
   TmuxTerminal terminal({"/bin/sh", "-c", std::string("exec ") + kProgram + " >&-"});
   EXPECT_EQ(terminal.WaitForExit(), 128 + SIGHUP);
-  EXPECT_TRUE(Blank(terminal.Capture()));
+  ExpectOnlyLine(terminal, "quadrell: standard output is closed");
   ExpectTerminalGivenBack(terminal);
 }
 
-TEST(TerminalFaults, WhenTheScreensPipeClosesTheProgramEndsQuietly) {
+TEST(TerminalFaults, WhenTheScreensPipeClosesTheProgramEndsSayingSo) {
   // The first frame fills the pipe's reader; the next one, after ENTER,
   // finds it gone.
   TmuxTerminal terminal(
       {"/bin/bash", "-c", std::string("set -o pipefail; ") + kProgram + " | head -c 1 >/dev/null"});
   EXPECT_EQ(terminal.TypeUntilExit("\r"), 128 + SIGPIPE);
-  EXPECT_TRUE(Blank(terminal.Capture()));
+  ExpectOnlyLine(terminal, "quadrell: the terminal was closed");
   ExpectTerminalGivenBack(terminal);
 }
 
@@ -130,7 +136,7 @@ TEST(TerminalFaults, AResizeInTheMiddleOfAnEntryLosesNeitherTheTextNorTheScreen)
   ToPeakFromRmsField(terminal, "12");
   terminal.Resize(80, 24);
   terminal.WaitFor("QUADRELL needs a terminal of 80 columns by 25 rows");
-  terminal.Type("0");  // typing goes on while the terminal is too small
+  terminal.Type("0");  // waits while the terminal is too small
   terminal.Resize(100, 30);
   terminal.WaitFor("=  120");
   terminal.Resize(80, 25);

@@ -16,95 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/posix/pseudo_terminal.h"
+
 namespace quadrell {
 namespace {
-
-// Everything the console writes, collected by a thread so that the console
-// never blocks on a full buffer.
-class Collector {
- public:
-  explicit Collector(int fd) : fd_(fd), thread_([this] { Collect(); }) {}
-  ~Collector() {
-    stop_ = true;
-    thread_.join();
-  }
-  // What has arrived once nothing more comes for a moment.
-  std::string Quiet() {
-    std::size_t seen = 0;
-    for (;;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      std::lock_guard lock(mutex_);
-      if (bytes_.size() == seen) {
-        return bytes_;
-      }
-      seen = bytes_.size();
-    }
-  }
-
- private:
-  void Collect() {
-    while (!stop_) {
-      pollfd ready{fd_, POLLIN, 0};
-      if (poll(&ready, 1, 10) > 0) {
-        char buffer[4096];
-        const ssize_t count = read(fd_, buffer, sizeof buffer);
-        if (count <= 0) {
-          return;
-        }
-        std::lock_guard lock(mutex_);
-        bytes_.append(buffer, static_cast<std::size_t>(count));
-      }
-    }
-  }
-
-  int fd_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::string bytes_;
-  std::thread thread_;
-};
-
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    grantpt(master_);
-    unlockpt(master_);
-    terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    EXPECT_GE(terminal_, 0);
-  }
-  ~PseudoTerminal() {
-    close(terminal_);
-    close(master_);
-  }
-  int terminal() const { return terminal_; }
-  int master() const { return master_; }
-  void Type(std::string_view bytes) const {
-    EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  termios Settings() const {
-    termios settings{};
-    tcgetattr(terminal_, &settings);
-    return settings;
-  }
-
- private:
-  int master_ = -1;
-  int terminal_ = -1;
-};
-
-bool SameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
-}
-
-// Keys typed on the far side of a pseudo-terminal arrive asynchronously.
-void AwaitKey(TerminalConsole& console) {
-  for (int tries = 0; tries < 1000 && !console.KeyWaiting(); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
 TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   PseudoTerminal pty;
@@ -168,7 +83,7 @@ TEST(TerminalConsole, KeysFromAPipeEndTheRunWithALineForStandardError) {
   EXPECT_TRUE(sent.ends_with("\033[?25h\033[0m\033[?7h"));
 }
 
-TEST(TerminalConsole, AScreenThatHasGoneAwayEndsTheRunQuietly) {
+TEST(TerminalConsole, AScreenThatHasGoneAwayEndsTheRunSayingSo) {
   int keys[2];
   int screen[2];
   ASSERT_EQ(pipe(keys), 0);
@@ -183,7 +98,7 @@ TEST(TerminalConsole, AScreenThatHasGoneAwayEndsTheRunQuietly) {
         ADD_FAILURE() << "no stop after a failed write";
       } catch (const TerminalStop& stop) {
         EXPECT_EQ(stop.status(), 128 + SIGPIPE);
-        EXPECT_EQ(stop.message(), "");
+        EXPECT_EQ(stop.message(), "quadrell: the terminal was closed");
       }
     }
   }
@@ -217,6 +132,108 @@ TEST(TerminalConsole, DiscardKeysDropsWhatWasTypedAheadOnATerminalAndOnAPipe) {
   close(nowhere);
   close(keys[0]);
   close(keys[1]);
+}
+
+// Keys and screen on pipes: what the console writes, all of it, once the
+// console is gone.
+class PipedConsole {
+ public:
+  PipedConsole() {
+    EXPECT_EQ(pipe(keys_), 0);
+    EXPECT_EQ(pipe(screen_), 0);
+    fcntl(screen_[1], F_SETPIPE_SZ, 1 << 20);
+  }
+  ~PipedConsole() {
+    close(keys_[0]);
+    close(keys_[1]);
+    close(screen_[0]);
+    close(screen_[1]);
+  }
+  int keys() const { return keys_[0]; }
+  int screen() const { return screen_[1]; }
+  void Type(std::string_view bytes) const {
+    EXPECT_EQ(write(keys_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string Written() const {
+    std::string sent;
+    char buffer[4096];
+    fcntl(screen_[0], F_SETFL, O_NONBLOCK);
+    for (ssize_t count; (count = read(screen_[0], buffer, sizeof buffer)) > 0;) {
+      sent.append(buffer, static_cast<std::size_t>(count));
+    }
+    return sent;
+  }
+
+ private:
+  int keys_[2] = {-1, -1};
+  int screen_[2] = {-1, -1};
+};
+
+TEST(TerminalConsole, BellsWithinOneUpdateRingOnce) {
+  PipedConsole pipes;
+  TerminalConsole console(pipes.keys(), pipes.screen());
+  console.Flush();
+  pipes.Written();
+  for (const int bells : {3, 1, 0}) {
+    for (int i = 0; i < bells; ++i) {
+      console.Bell();
+    }
+    console.Flush();
+    const std::string sent = pipes.Written();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), bells == 0 ? 0 : 1) << bells;
+  }
+}
+
+TEST(TerminalConsole, KeysFromAPipeEndEntriesWithLineFeeds) {
+  PipedConsole pipes;
+  TerminalConsole console(pipes.keys(), pipes.screen());
+  pipes.Type("1\n\r\n2\r\r\n\n");
+  const Key enter = Key::Char('\r');
+  for (const Key expected : {Key::Char('1'), enter, enter, Key::Char('2'), enter, enter, enter}) {
+    EXPECT_EQ(console.ReadKey(), expected);
+  }
+  EXPECT_FALSE(console.KeyWaiting());
+}
+
+TEST(TerminalConsole, OnATerminalALineFeedStaysCtrlJ) {
+  PseudoTerminal pty;
+  Collector output(pty.master());
+  TerminalConsole console(pty.terminal(), pty.terminal());
+  pty.Type("\n");
+  EXPECT_EQ(console.ReadKey(), Key::Char(10));
+}
+
+// At the size notice no key reaches the program but a break, and the notice
+// does not outlive the run.
+TEST(TerminalConsole, AtTheSizeNoticeKeysWaitButABreakIsTakenAtOnce) {
+  PseudoTerminal pty;
+  pty.SetSize(40, 10);
+  Collector output(pty.master());
+  {
+    TerminalConsole console(pty.terminal(), pty.terminal());
+    console.Flush();
+    pty.Type("8\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(console.KeyWaiting());
+    pty.Type("\003");
+    EXPECT_EQ(console.ReadKey(), Key::Char(3));  // the 8 and ENTER went with it
+
+    pty.Type("ab");
+    pty.SetSize(80, 25);
+    raise(SIGWINCH);  // the pty has no process group to tell
+    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    pty.SetSize(79, 25);
+    raise(SIGWINCH);
+    console.WaitBriefly(std::chrono::milliseconds(20));
+  }
+  const std::string sent = output.Quiet();
+  EXPECT_NE(sent.find("\033[1;1HQUADRELL needs a terminal of 80 columns\033[2;1Hby 25 rows; this "
+                      "one is 40 by 10."),
+            std::string::npos);
+  EXPECT_NE(sent.find("this one is 79 by 25."), std::string::npos);
+  // The notice is cleared before every setting is given back.
+  EXPECT_TRUE(sent.ends_with("\033[0m\033[H\033[2J\033[?2026l\033[0 q\033[?25h\033[0m\033[?7h"))
+      << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
 }  // namespace

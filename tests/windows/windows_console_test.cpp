@@ -319,9 +319,14 @@ TEST_F(WindowsConsoleTest, ASmallWindowShowsTheNoticeUntilItHoldsTheScreen) {
   device.FillRows(1, 25, 0x1F);
   device.PutCell(1, 1, Cell{'Q', 0x1F});
   device.Flush();
-  const std::string notice = SizeNotice(ConsoleSize{60, 20});
-  EXPECT_EQ(ReadRow(1, 60), std::wstring(notice.begin(), notice.end()));
-  EXPECT_EQ(Read(2, 1).Attributes, 0x07);
+  const std::vector<std::string> notice = SizeNoticeLines(ConsoleSize{60, 20});
+  ASSERT_FALSE(notice.empty());
+  for (std::size_t row = 0; row < notice.size(); ++row) {
+    const std::string& line = notice[row];
+    EXPECT_EQ(ReadRow(static_cast<int>(row) + 1, static_cast<int>(line.size())),
+              std::wstring(line.begin(), line.end()));
+  }
+  EXPECT_EQ(Read(static_cast<int>(notice.size()) + 1, 1).Attributes, 0x07);
   Resize(80, 25);
   INPUT_RECORD resized{};
   resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
