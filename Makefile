@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE)
 
-.PHONY: run test build configure bench long fuzz format lint install package clean \
+.PHONY: run test build configure bench long fuzz format lint install package package-windows clean \
   windows test-windows
 
 configure:
@@ -29,9 +29,16 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, in $(BUILD)/packages.
+# The Debian package in $(BUILD)/packages, and the zip of quadrell.exe in
+# $(WINDOWS_BUILD)/packages where the cross compiler is.
 package: build
 	cd $(BUILD) && cpack
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then $(MAKE) package-windows; \
+	else echo "no mingw-w64 here: the zip of quadrell.exe is left out"; fi
+
+package-windows: windows
+	cmake --build $(WINDOWS_BUILD) --target manual_text
+	cd $(WINDOWS_BUILD) && cpack
 
 # The exhaustive display check of every single (takes minutes).
 long: build

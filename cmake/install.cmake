@@ -5,6 +5,37 @@ include(GNUInstallDirs)
 # The manual carries the project's version.
 configure_file(${PROJECT_SOURCE_DIR}/doc/quadrell.1.in ${PROJECT_BINARY_DIR}/quadrell.1 @ONLY)
 
+# The package's description is the README's first paragraph.
+file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+string(REGEX MATCH "\n\n([^\n]+(\n[^\n]+)*)" first_paragraph "${readme}")
+string(STRIP "${CMAKE_MATCH_1}" summary_text)
+
+set(CPACK_PACKAGE_NAME quadrell)
+set(CPACK_PACKAGE_VENDOR "The QUADRELL developers")
+set(CPACK_PACKAGE_CONTACT "The QUADRELL developers <quadrell@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen power-supply design calculator")
+set(CPACK_PACKAGE_DESCRIPTION "${summary_text}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
+
+if(WIN32)
+  # A zip to unpack anywhere: the program, the README and the manual as
+  # plain text with Windows line ends.
+  set(manual_text ${PROJECT_BINARY_DIR}/quadrell.txt)
+  add_custom_command(OUTPUT ${manual_text}
+    COMMAND sh -c "groff -t -man -Tascii -P-cbou \"$0\" | sed 's/$/\\r/' > \"$1\""
+      ${PROJECT_BINARY_DIR}/quadrell.1 ${manual_text}
+    DEPENDS ${PROJECT_BINARY_DIR}/quadrell.1 VERBATIM)
+  add_custom_target(manual_text ALL DEPENDS ${manual_text})
+  install(TARGETS quadrell RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${manual_text} DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME quadrell-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(CPack)
+  return()
+endif()
+
 # The manual and the changelog are installed compressed, as Debian has them.
 function(quadrell_gzip source output)
   add_custom_command(OUTPUT ${output}
@@ -23,20 +54,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/co
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quadrell)
 
-# The package's description is the README's first paragraph.
-file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
-string(REGEX MATCH "\n\n([^\n]+(\n[^\n]+)*)" first_paragraph "${readme}")
-string(STRIP "${CMAKE_MATCH_1}" summary_text)
-
-set(CPACK_PACKAGE_NAME quadrell)
-set(CPACK_PACKAGE_VENDOR "The QUADRELL developers")
-set(CPACK_PACKAGE_CONTACT "The QUADRELL developers <quadrell@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen power-supply design calculator")
-set(CPACK_PACKAGE_DESCRIPTION "${summary_text}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
 include(CPack)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/maps/screen_map.h"
+#include "tests/support/tmux/run_program.h"
 #include "tests/support/tmux/tmux_terminal.h"
 
 namespace quadrell {
@@ -123,6 +124,19 @@ TEST_F(WineJourney, CtrlCAtAnEntryIsABreak) {
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   terminal().Press("Enter");
   EXPECT_EQ(terminal().WaitForExit(), 130);
+}
+
+// The options answer on standard output and end, as the POSIX program's do.
+TEST(WineCommandLine, OptionsAnswerWithoutTheConsole) {
+  if (WindowsProgram().empty()) {
+    GTEST_SKIP() << "QUADRELL_WINDOWS_PROGRAM names no program (run make test-windows)";
+  }
+  const auto version = testing::RunProgram({"wine", WindowsProgram(), "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.output.starts_with("quadrell ")) << version.output;
+  const auto wrong = testing::RunProgram({"wine", WindowsProgram(), "-x"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_TRUE(wrong.output.starts_with("quadrell: unexpected argument '-x'")) << wrong.output;
 }
 
 }  // namespace
