@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE)
 
-.PHONY: run test build configure bench long fuzz format lint clean
+.PHONY: run run-window test build configure bench long fuzz format lint clean
 
 configure:
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
@@ -17,6 +17,10 @@ build: configure
 
 run: build
 	./$(BUILD)/quadrell
+
+# The same program in a window of its own (needs libsdl2-dev and console-data).
+run-window: build
+	./$(BUILD)/quadrell-window
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -LE long -j $(JOBS)
