@@ -147,6 +147,8 @@ Key WindowConsole::ReadKey() {
   ShowChanges();
   PumpEvents();
   while (keys_.empty()) {
+    // Keys typed before the window was closed are still read.
+    ThrowIfClosed();
     WaitForEvents(0);
   }
   const Key key = keys_.front();
@@ -166,7 +168,7 @@ void WindowConsole::Flush() {
 void WindowConsole::WaitBriefly(std::chrono::milliseconds duration) {
   ShowChanges();
   const std::uint64_t deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(duration.count());
-  while (SDL_GetTicks64() < deadline) {
+  while (SDL_GetTicks64() < deadline && !closed_) {
     WaitForEvents(deadline);
   }
 }
@@ -240,7 +242,6 @@ void WindowConsole::PumpEvents() {
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(event);
   }
-  ThrowIfClosed();
 }
 
 // When the next blink phase or the end of the bell's tone is due; 0 when
