@@ -23,7 +23,8 @@ TEST(VgaFont, IsInTheProgramsCodePageOrder) {
     const char32_t shown = Cp437ToUnicode(static_cast<std::uint8_t>(code));
     SCOPED_TRACE("code " + std::to_string(code));
     const auto found = glyphOf.find(shown);
-    ASSERT_NE(found, glyphOf.end()) << "the font does not name U+" << std::hex << static_cast<std::uint32_t>(shown);
+    ASSERT_NE(found, glyphOf.end())
+        << "the font does not name U+" << std::hex << static_cast<std::uint32_t>(shown);
     EXPECT_EQ(kVgaFont[found->second], kVgaFont[code]);
   }
 }

@@ -12,7 +12,8 @@ Picture Difference(const Picture& expected, const Picture& actual, int& differin
   differing = 0;
   for (int y = 0; y < expected.height; ++y) {
     for (int x = 0; x < expected.width; ++x) {
-      const bool same = x < actual.width && y < actual.height && expected.At(x, y) == actual.At(x, y);
+      const bool same =
+          x < actual.width && y < actual.height && expected.At(x, y) == actual.At(x, y);
       difference.pixels.push_back(same ? 0x000000 : 0xFFFFFF);
       differing += same ? 0 : 1;
     }

@@ -48,9 +48,8 @@ TEST(ScreenPicture, MatchesTheTestPainterForEveryCodeAttributeCursorAndPhase) {
         const std::string name = "every-code-shape" + std::to_string(static_cast<int>(shape)) +
                                  "-text" + std::to_string(textShown) + "-cursor" +
                                  std::to_string(cursorShown);
-        const Picture painted =
-            PaintScreen(cells, {.row = 7, .column = 33, .shape = shape},
-                        {.textShown = textShown, .cursorShown = cursorShown});
+        const Picture painted = PaintScreen(cells, {.row = 7, .column = 33, .shape = shape},
+                                            {.textShown = textShown, .cursorShown = cursorShown});
         const ExpectedView view{.cursorRow = 7,
                                 .cursorColumn = 33,
                                 .cursorShape = shape,

@@ -66,8 +66,9 @@ TEST_F(OffscreenWindowTest, ProgramScreensDrawnDotForDot) {
     test::ShowCells(window, scenario.device());
     const Picture frame = window.ReadFrame();
     WritePng(test::PictureFolder() + "/" + c.name + "-window.png", frame);
-    EXPECT_TRUE(
-        SamePicture(c.name, DrawExpected(scenario.device().cells(), ViewOf(scenario.device(), true, true)), frame));
+    EXPECT_TRUE(SamePicture(
+        c.name, DrawExpected(scenario.device().cells(), ViewOf(scenario.device(), true, true)),
+        frame));
   }
 }
 
@@ -85,7 +86,8 @@ TEST_F(OffscreenWindowTest, CursorShapesAndBothBlinkPhases) {
     bool cursor;
   };
   // Frames 0, 8, 16 and 24 of 70 Hz.
-  const Phase phases[] = {{0, true, true}, {115, true, false}, {229, false, true}, {343, false, false}};
+  const Phase phases[] = {
+      {0, true, true}, {115, true, false}, {229, false, true}, {343, false, false}};
   const CursorShape shapes[] = {CursorShape::kHidden, CursorShape::kUnderline,
                                 CursorShape::kHalfBlock};
   for (const CursorShape shape : shapes) {
@@ -97,8 +99,9 @@ TEST_F(OffscreenWindowTest, CursorShapesAndBothBlinkPhases) {
       SCOPED_TRACE(name);
       WindowConsole window(StandingAt(phase.ms));
       test::ShowCells(window, memory);
-      EXPECT_TRUE(SamePicture(name, DrawExpected(memory.cells(), ViewOf(memory, phase.text, phase.cursor)),
-                              window.ReadFrame()));
+      EXPECT_TRUE(
+          SamePicture(name, DrawExpected(memory.cells(), ViewOf(memory, phase.text, phase.cursor)),
+                      window.ReadFrame()));
     }
   }
 }
@@ -121,9 +124,10 @@ TEST_F(OffscreenWindowTest, ProgramRunsOnKeyAndTextEvents) {
 
   testing::Scenario scenario;
   ASSERT_FALSE(scenario.Keys("{Enter}1{Enter}120{Enter}").Run(RunTheProgram));
-  EXPECT_TRUE(SamePicture("events-journey",
-                          DrawExpected(scenario.device().cells(), ViewOf(scenario.device(), true, true)),
-                          window.ReadFrame()));
+  EXPECT_TRUE(
+      SamePicture("events-journey",
+                  DrawExpected(scenario.device().cells(), ViewOf(scenario.device(), true, true)),
+                  window.ReadFrame()));
 }
 
 TEST_F(OffscreenWindowTest, PresentsOncePerChangeAndNotWhenNothingChanged) {

@@ -21,8 +21,8 @@ TEST(BlinkTiming, TextSixteenFramesOfSeventyHertzCursorEight) {
   };
   // Frame n starts at n * 1000 / 70 ms: 8 -> 114.3, 16 -> 228.6, 24 -> 342.9.
   const Case cases[] = {
-      {0, true, true},    {114, true, true},    {115, true, false},  {228, true, false},
-      {229, false, true}, {342, false, true},   {343, false, false}, {457, false, false},
+      {0, true, true},    {114, true, true},     {115, true, false},  {228, true, false},
+      {229, false, true}, {342, false, true},    {343, false, false}, {457, false, false},
       {458, true, true},  {10000, false, false},
   };
   for (const Case& c : cases) {
@@ -81,10 +81,9 @@ TEST(PngFile, DecodesToThePicture) {
   const std::string png = EncodePng(picture);
   ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n"));
   ASSERT_EQ(png.substr(12, 4), "IHDR");
-  const std::size_t idatLength = static_cast<std::uint8_t>(png[33]) << 24 |
-                                 static_cast<std::uint8_t>(png[34]) << 16 |
-                                 static_cast<std::uint8_t>(png[35]) << 8 |
-                                 static_cast<std::uint8_t>(png[36]);
+  const std::size_t idatLength =
+      static_cast<std::uint8_t>(png[33]) << 24 | static_cast<std::uint8_t>(png[34]) << 16 |
+      static_cast<std::uint8_t>(png[35]) << 8 | static_cast<std::uint8_t>(png[36]);
   ASSERT_EQ(png.substr(37, 4), "IDAT");
   const std::string compressed = png.substr(41, idatLength);
   const std::uint32_t storedCrc = static_cast<std::uint8_t>(png[41 + idatLength]) << 24 |

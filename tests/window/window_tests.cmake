@@ -10,3 +10,21 @@ target_compile_definitions(test_pictures PRIVATE
 
 find_package(ZLIB REQUIRED)
 quadrell_tests(window window shell test_pictures test_maps ZLIB::ZLIB)
+
+# The real window on a private X server, when Xvfb, xdotool and ImageMagick
+# are there.
+find_program(XVFB Xvfb)
+find_program(XDOTOOL xdotool)
+find_program(IMAGEMAGICK_IMPORT import)
+find_program(IMAGEMAGICK_COMPARE compare)
+if(XVFB AND XDOTOOL AND IMAGEMAGICK_IMPORT AND IMAGEMAGICK_COMPARE)
+  add_executable(window_expected_picture window/expected_picture_main.cpp)
+  target_link_libraries(window_expected_picture PRIVATE shell test_pictures test_maps)
+  add_test(NAME window_xvfb_journey
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/xvfb_journey.sh $<TARGET_FILE:quadrell-window>
+            $<TARGET_FILE:window_expected_picture> ${CMAKE_CURRENT_BINARY_DIR}/window_pictures)
+  set_tests_properties(window_xvfb_journey PROPERTIES LABELS journeys TIMEOUT 120)
+else()
+  message(STATUS "The real-window journey is left out: it needs Xvfb, xdotool and ImageMagick "
+                 "(Debian packages xvfb, xdotool, imagemagick)")
+endif()
