@@ -3,9 +3,12 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= OFF
 SANITIZE ?= OFF
+# quadrell-window: AUTO builds it when SDL2 and the VGA font are found.
+WINDOW ?= AUTO
 JOBS ?= $(shell nproc)
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-  -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE)
+  -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE) \
+  -DQUADRELL_WINDOW=$(WINDOW)
 
 .PHONY: run run-window test build configure bench long fuzz format lint clean
 
@@ -38,7 +41,7 @@ bench:
 FUZZ_SECONDS ?= 60
 fuzz:
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DQUADRELL_FUZZ=ON -DQUADRELL_TESTS=OFF \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUADRELL_FUZZ=ON -DQUADRELL_TESTS=OFF -DQUADRELL_WINDOW=OFF \
 	  -DQUADRELL_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS)
 	tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)

@@ -29,10 +29,10 @@ quadrell::Picture TitleBox() {
     // The title screen stands, waiting for ENTER.
   }
   const quadrell::Picture whole = quadrell::PaintScreen(device.cells(), {}, {});
-  return quadrell::CropPicture(
-      whole, (kFirstColumn - 1) * quadrell::kCellWidth, (kFirstRow - 1) * quadrell::kCellHeight,
-      (kLastColumn - kFirstColumn + 1) * quadrell::kCellWidth,
-      (kLastRow - kFirstRow + 1) * quadrell::kCellHeight);
+  return quadrell::CropPicture(whole, (kFirstColumn - 1) * quadrell::kCellWidth,
+                               (kFirstRow - 1) * quadrell::kCellHeight,
+                               (kLastColumn - kFirstColumn + 1) * quadrell::kCellWidth,
+                               (kLastRow - kFirstRow + 1) * quadrell::kCellHeight);
 }
 
 // The box in the middle of a square of the screen's background.
