@@ -15,21 +15,16 @@ program=${1:?usage: $0 QUADRELL_WINDOW}
 seconds=5
 work=$(mktemp -d)
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-pid=
+source "$(dirname "$0")/../tests/window/private_x_server.sh"
+xvfb= pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -1 "$work/display")
+start_x_server "$work" 1024x768
 
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 switches() { awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}' "$@"; }

@@ -107,21 +107,17 @@ WindowConsole::WindowConsole(BlinkClock blinkClock)
 WindowConsole::~WindowConsole() = default;
 
 void WindowConsole::PutCell(int row, int column, Cell cell) {
-  cells_[row - 1][column - 1] = cell;
+  cells_.PutCell(row, column, cell);
   pictureStale_ = true;
 }
 
 void WindowConsole::ScrollUp(std::uint8_t attribute) {
-  for (int row = 1; row < kScrollRegionLastRow; ++row) {
-    cells_[row - 1] = cells_[row];
-  }
-  FillRows(kScrollRegionLastRow, kScrollRegionLastRow, attribute);
+  cells_.ScrollUp(attribute);
+  pictureStale_ = true;
 }
 
 void WindowConsole::FillRows(int firstRow, int lastRow, std::uint8_t attribute) {
-  for (int row = firstRow; row <= lastRow; ++row) {
-    cells_[row - 1].fill(Cell{' ', attribute});
-  }
+  cells_.FillRows(firstRow, lastRow, attribute);
   pictureStale_ = true;
 }
 
@@ -248,7 +244,7 @@ void WindowConsole::PumpEvents() {
 // nothing is due and the wait may last until an event comes.
 std::uint64_t WindowConsole::NextWake() const {
   const bool cursorShown = cursor_.shape != CursorShape::kHidden;
-  std::uint64_t wake = NextPhaseChange(blinkClock_(), HasBlinkingCell(cells_), cursorShown);
+  std::uint64_t wake = NextPhaseChange(blinkClock_(), HasBlinkingCell(cells_.cells()), cursorShown);
   if (wake != 0) {
     // The blink clock may run apart from SDL's: wait for the same span.
     wake = SDL_GetTicks64() + (wake - blinkClock_());
@@ -284,14 +280,14 @@ void WindowConsole::WaitForEvents(std::uint64_t deadline) {
 
 void WindowConsole::ShowChanges() {
   const BlinkPhases phases = PhasesAt(blinkClock_());
-  if (phases.textShown != shownPhases_.textShown && HasBlinkingCell(cells_)) {
+  if (phases.textShown != shownPhases_.textShown && HasBlinkingCell(cells_.cells())) {
     pictureStale_ = true;
   }
   if (phases.cursorShown != shownPhases_.cursorShown && cursor_.shape != CursorShape::kHidden) {
     pictureStale_ = true;
   }
   if (pictureStale_) {
-    PaintScreen(cells_, cursor_, phases, picture_);
+    PaintScreen(cells_.cells(), cursor_, phases, picture_);
     shownPhases_ = phases;
     SDL_UpdateTexture(sdl_->texture.get(), nullptr, picture_.pixels.data(),
                       kPictureWidth * static_cast<int>(sizeof(std::uint32_t)));

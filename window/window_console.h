@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "console/console_device.h"
+#include "console/memory_console.h"
 #include "window/bell_tone.h"
 #include "window/screen_picture.h"
 
@@ -80,7 +81,9 @@ class WindowConsole : public ConsoleDevice {
   std::unique_ptr<Sdl> sdl_;
   BlinkClock blinkClock_;
   BellTone bell_;
-  CellGrid cells_{};
+  // The cells, kept as the memory console keeps them; the cursor is kept
+  // apart, to see when it changes.
+  MemoryConsole cells_;
   CursorView cursor_;
   BlinkPhases shownPhases_;
   Picture picture_;

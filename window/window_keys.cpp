@@ -1,7 +1,7 @@
 #include "window/window_keys.h"
 
 #include <algorithm>
-#include <iterator>
+#include <span>
 
 #include "console/cp437.h"
 
@@ -13,7 +13,7 @@ constexpr Key Ext(ExtendedKey key) {
 }
 constexpr Key kOtherKey = Ext(ExtendedKey::kOther);
 
-// Keys that are not characters, unmodified and with Ctrl.
+// A key that is not a character, unmodified and with Ctrl.
 struct PressKey {
   SDL_Keycode key;
   Key plain;
@@ -54,13 +54,7 @@ constexpr PressKey kPressKeys[] = {
 
 // The keypad with Num Lock off acts as the grey keys; with it on, its
 // digits arrive as text.
-struct KeypadKey {
-  SDL_Keycode key;
-  Key plain;
-  Key ctrl;
-};
-
-constexpr KeypadKey kKeypadKeys[] = {
+constexpr PressKey kKeypadKeys[] = {
     {SDLK_KP_4, Ext(ExtendedKey::kLeft), Ext(ExtendedKey::kCtrlLeft)},
     {SDLK_KP_6, Ext(ExtendedKey::kRight), Ext(ExtendedKey::kCtrlRight)},
     {SDLK_KP_8, Ext(ExtendedKey::kUp), kOtherKey},
@@ -91,11 +85,10 @@ std::optional<Key> ControlCode(SDL_Keycode key) {
   return std::nullopt;
 }
 
-template <typename Table>
-std::optional<Key> Lookup(const Table& table, SDL_Keycode key, bool ctrl) {
-  const auto it = std::find_if(std::begin(table), std::end(table),
-                               [key](const auto& entry) { return entry.key == key; });
-  if (it == std::end(table)) {
+std::optional<Key> Lookup(std::span<const PressKey> table, SDL_Keycode key, bool ctrl) {
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [key](const PressKey& entry) { return entry.key == key; });
+  if (it == table.end()) {
     return std::nullopt;
   }
   return ctrl ? it->ctrl : it->plain;

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   quadrell::testing::Scenario scenario;
-  if (scenario.Keys(argv[1]).Run([](quadrell::Console& console) { quadrell::RunProgram(console); })) {
+  if (scenario.Keys(argv[1]).Run(
+          [](quadrell::Console& console) { quadrell::RunProgram(console); })) {
     std::fprintf(stderr, "window_expected_picture: the program ended before the keys ran out\n");
     return 1;
   }

@@ -150,6 +150,17 @@ TEST_F(OffscreenWindowTest, PresentsOncePerChangeAndNotWhenNothingChanged) {
   EXPECT_FALSE(window.KeyWaiting());
 }
 
+// Without a sound card (the dummy driver here) the tone still plays into
+// the device, and the device is paused once it has played.
+TEST_F(OffscreenWindowTest, BellPlaysAndTheWaitGoesOn) {
+  WindowConsole window(StandingAt(0));
+  window.Bell();
+  window.Bell();
+  window.WaitBriefly(std::chrono::milliseconds(400));
+  test::PushText("x");
+  EXPECT_EQ(window.ReadKey(), Key::Char('x'));
+}
+
 TEST_F(OffscreenWindowTest, ClosingTheWindowEndsTheRunAsAHangUp) {
   EXPECT_EQ(RunInWindow([](Console& console) {
               test::PushQuit();

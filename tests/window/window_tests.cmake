@@ -8,8 +8,19 @@ target_link_libraries(test_pictures PUBLIC window GTest::gtest)
 target_compile_definitions(test_pictures PRIVATE
   QUADRELL_PICTURE_FOLDER="${CMAKE_CURRENT_BINARY_DIR}/window_pictures")
 
+# SDL loads the X11, D-Bus and audio libraries itself and unloads them when
+# it quits, so what they keep for the whole process is reported as leaks in
+# unknown modules that no suppression can name. The sanitizers' other
+# checks stay on.
+set(window_sanitizer_options "ASAN_OPTIONS=detect_leaks=0")
+
 find_package(ZLIB REQUIRED)
-quadrell_tests(window window shell test_pictures test_maps ZLIB::ZLIB)
+file(GLOB window_test_sources CONFIGURE_DEPENDS window/*_test.cpp)
+add_executable(window_tests ${window_test_sources})
+target_link_libraries(window_tests PRIVATE window shell test_pictures test_maps ZLIB::ZLIB
+                                           GTest::gtest_main)
+gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 30
+  PROPERTIES ENVIRONMENT "${window_sanitizer_options}")
 
 # The real window on a private X server, when Xvfb, xdotool and ImageMagick
 # are there.
@@ -23,7 +34,8 @@ if(XVFB AND XDOTOOL AND IMAGEMAGICK_IMPORT AND IMAGEMAGICK_COMPARE)
   add_test(NAME window_xvfb_journey
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/xvfb_journey.sh $<TARGET_FILE:quadrell-window>
             $<TARGET_FILE:window_expected_picture> ${CMAKE_CURRENT_BINARY_DIR}/window_pictures)
-  set_tests_properties(window_xvfb_journey PROPERTIES LABELS journeys TIMEOUT 120)
+  set_tests_properties(window_xvfb_journey PROPERTIES LABELS journeys TIMEOUT 120
+    ENVIRONMENT "${window_sanitizer_options}")
 else()
   message(STATUS "The real-window journey is left out: it needs Xvfb, xdotool and ImageMagick "
                  "(Debian packages xvfb, xdotool, imagemagick)")

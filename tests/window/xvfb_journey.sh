@@ -14,24 +14,17 @@ fail() {
   exit 1
 }
 
-# A screen of 1600x1000 holds the picture at scale 2 (1440x800), so the
-# screenshot also shows that the scaling keeps every dot whole.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/journey-display" \
-  2>"$work/journey-xvfb.log" &
-xvfb=$!
-program_pid=
+source "$(dirname "$0")/private_x_server.sh"
+xvfb= program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$work/journey-display" ] && break
-  sleep 0.1
-done
-[ -s "$work/journey-display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/journey-display")
+# A screen of 1600x1000 holds the picture at scale 2 (1440x800), so the
+# screenshot also shows that the scaling keeps every dot whole.
+start_x_server "$work" 1600x1000 || fail "no X server"
 
 "$expected_tool" "{Enter}1{Enter}120{Enter}" "$work/journey-expected"
 
