@@ -1,5 +1,6 @@
 #include "window/window_console.h"
 
+#include <algorithm>
 #include <string>
 
 #include "window/blink_timing.h"
@@ -43,13 +44,14 @@ class VideoSystem {
   throw WindowUnavailable(std::string(what) + ": " + SDL_GetError());
 }
 
-// The largest integer scale that fits the desktop the window opens on.
-int OpeningScale() {
+// The largest integer scale that fits the desktop the window stands on.
+int DesktopScale(SDL_Window* window, bool aspectCorrected) {
+  const int display = window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
     return 1;
   }
-  return LargestScale(usable.w, usable.h - kTitleBarAllowance);
+  return LargestScale(usable.w, usable.h - kTitleBarAllowance, aspectCorrected);
 }
 
 bool Held(Uint16 modifiers, Uint16 mask) {
@@ -65,15 +67,14 @@ struct WindowConsole::Sdl {
   std::unique_ptr<SDL_Texture, TextureDeleter> texture;
 
   Sdl() {
-    const int scale = OpeningScale();
+    const int scale = DesktopScale(nullptr, false);
     window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kPictureWidth * scale, kPictureHeight * scale,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
       Unavailable("cannot open a window");
     }
-    // Never smaller than one dot per dot, so the picture always fits whole.
-    SDL_SetWindowMinimumSize(window.get(), kPictureWidth, kPictureHeight);
+    KeepWholePicture(false);
     renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
     if (!renderer) {
       Unavailable("cannot draw in the window");
@@ -86,6 +87,26 @@ struct WindowConsole::Sdl {
       Unavailable("cannot make the screen's picture");
     }
     SDL_StartTextInput();
+  }
+
+  // Never smaller than the picture at scale 1, so that it always fits
+  // whole.
+  void KeepWholePicture(bool aspectCorrected) {
+    SDL_SetWindowMinimumSize(window.get(), kPictureWidth, PictureHeight(aspectCorrected));
+  }
+
+  // A window (not full screen) takes the new shape's largest scale, as
+  // when it opened.
+  void Reshape(bool aspectCorrected) {
+    KeepWholePicture(aspectCorrected);
+    if ((SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) == 0) {
+      const int scale = DesktopScale(window.get(), aspectCorrected);
+      SDL_SetWindowSize(window.get(), kPictureWidth * scale,
+                        PictureHeight(aspectCorrected) * scale);
+      const int display = std::max(0, SDL_GetWindowDisplayIndex(window.get()));
+      SDL_SetWindowPosition(window.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                            SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
   }
 
   Placement Place(bool aspectCorrected) const {
@@ -186,6 +207,9 @@ Picture WindowConsole::ReadFrame() {
 }
 
 void WindowConsole::HandleEvent(const SDL_Event& event) {
+  // The text of a window shortcut's letter comes right after its press.
+  const bool swallowText = swallowText_;
+  swallowText_ = false;
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -202,6 +226,9 @@ void WindowConsole::HandleEvent(const SDL_Event& event) {
       HandlePress(event.key);
       break;
     case SDL_TEXTINPUT:
+      if (swallowText) {
+        break;
+      }
       for (const Key key : KeysOfText(event.text.text)) {
         keys_.push_back(key);
       }
@@ -222,9 +249,13 @@ void WindowConsole::HandlePress(const SDL_KeyboardEvent& press) {
       frameStale_ = true;
       return;
     }
-    if (press.keysym.sym == SDLK_a && press.repeat == 0) {
-      aspectCorrected_ = !aspectCorrected_;
-      frameStale_ = true;
+    if (press.keysym.sym == SDLK_a) {
+      swallowText_ = true;
+      if (press.repeat == 0) {
+        aspectCorrected_ = !aspectCorrected_;
+        sdl_->Reshape(aspectCorrected_);
+        frameStale_ = true;
+      }
       return;
     }
   }

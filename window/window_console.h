@@ -91,6 +91,7 @@ class WindowConsole : public ConsoleDevice {
   bool pictureStale_ = true;
   bool frameStale_ = true;
   bool aspectCorrected_ = false;
+  bool swallowText_ = false;
   bool closed_ = false;
   int presents_ = 0;
 };

@@ -11,8 +11,12 @@ constexpr int kCorrectedHeight = kPictureWidth * 3 / 4;
 
 }  // namespace
 
+int PictureHeight(bool aspectCorrected) {
+  return aspectCorrected ? kCorrectedHeight : kPictureHeight;
+}
+
 Placement PlacePicture(int outputWidth, int outputHeight, bool aspectCorrected) {
-  const int stepHeight = aspectCorrected ? kCorrectedHeight : kPictureHeight;
+  const int stepHeight = PictureHeight(aspectCorrected);
   const int scale = std::min(outputWidth / kPictureWidth, outputHeight / stepHeight);
   int width = kPictureWidth * scale;
   int height = stepHeight * scale;
@@ -27,8 +31,8 @@ Placement PlacePicture(int outputWidth, int outputHeight, bool aspectCorrected) 
                    .height = height};
 }
 
-int LargestScale(int width, int height) {
-  return std::max(1, std::min(width / kPictureWidth, height / kPictureHeight));
+int LargestScale(int width, int height, bool aspectCorrected) {
+  return std::max(1, std::min(width / kPictureWidth, height / PictureHeight(aspectCorrected)));
 }
 
 }  // namespace quadrell

@@ -12,12 +12,15 @@ struct Placement {
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 
+// The height of the picture at scale 1: 400, or 540 stretched to 4:3.
+int PictureHeight(bool aspectCorrected);
+
 // With `aspectCorrected`, the picture is stretched to 4:3, as the VGA
 // monitor showed it: each scale step is 720x540 instead of 720x400. An
 // output smaller than one step gets the picture shrunk to fit instead.
 Placement PlacePicture(int outputWidth, int outputHeight, bool aspectCorrected);
 
-// The largest integer scale of 720x400 that fits an area, at least 1.
-int LargestScale(int width, int height);
+// The largest integer scale of the picture that fits an area, at least 1.
+int LargestScale(int width, int height, bool aspectCorrected);
 
 }  // namespace quadrell

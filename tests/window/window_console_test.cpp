@@ -150,6 +150,22 @@ TEST_F(OffscreenWindowTest, PresentsOncePerChangeAndNotWhenNothingChanged) {
   EXPECT_FALSE(window.KeyWaiting());
 }
 
+// Alt-A stretches the picture to 4:3 (720x540 at scale 1) and back; its
+// letter is not typed.
+TEST_F(OffscreenWindowTest, AltAChangesTheAspectAndTypesNothing) {
+  WindowConsole window(StandingAt(0));
+  test::PushPress(SDLK_a, KMOD_LALT);
+  test::PushText("a");
+  test::PushText("b");
+  EXPECT_EQ(window.ReadKey(), Key::Char('b'));
+  const Picture stretched = window.ReadFrame();
+  EXPECT_EQ(stretched.width, 720);
+  EXPECT_EQ(stretched.height, 540);
+  test::PushPress(SDLK_a, KMOD_LALT);
+  EXPECT_FALSE(window.KeyWaiting());
+  EXPECT_EQ(window.ReadFrame().height, 400);
+}
+
 // Without a sound card (the dummy driver here) the tone still plays into
 // the device, and the device is paused once it has played.
 TEST_F(OffscreenWindowTest, BellPlaysAndTheWaitGoesOn) {

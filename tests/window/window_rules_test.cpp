@@ -67,9 +67,10 @@ TEST(WindowScaling, LargestIntegerScaleCentredOnBorders) {
     EXPECT_EQ(PlacePicture(c.width, c.height, c.aspect), c.expected)
         << c.width << "x" << c.height << (c.aspect ? " 4:3" : "");
   }
-  EXPECT_EQ(LargestScale(1920, 1032), 2);
-  EXPECT_EQ(LargestScale(3840, 2112), 5);
-  EXPECT_EQ(LargestScale(640, 432), 1);
+  EXPECT_EQ(LargestScale(1920, 1032, false), 2);
+  EXPECT_EQ(LargestScale(3840, 2112, false), 5);
+  EXPECT_EQ(LargestScale(3840, 2112, true), 3);
+  EXPECT_EQ(LargestScale(640, 432, false), 1);
 }
 
 // Read back with zlib, a decoder we did not write.
