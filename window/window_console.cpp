@@ -28,6 +28,8 @@ struct TextureDeleter {
 class VideoSystem {
  public:
   VideoSystem() {
+    // A calculator waiting for a key is no reason to keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
     }

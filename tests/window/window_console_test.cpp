@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -186,19 +187,25 @@ TEST_F(OffscreenWindowTest, ClosingTheWindowEndsTheRunAsAHangUp) {
             kWindowClosedStatus);
 }
 
-// The fatal stop's ending waits in the window for a key typed after its
-// pause (keys typed before it are dropped), then the window closes.
+// The fatal stop's ending waits in the window for a key (keys typed before
+// its pause are dropped), then the window closes. The typist goes on typing
+// until the ending is over, however slowly it comes, and stops before the
+// window closes.
 TEST_F(OffscreenWindowTest, FatalStopWaitsForAKeyInTheWindow) {
-  std::thread typist;
-  const int status = RunInWindow([&typist](Console&) -> int {
-    typist = std::thread([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
-      test::PushText("k");
+  const int status = RunInWindow([](Console& console) {
+    std::atomic<bool> ended = false;
+    std::thread typist([&ended] {
+      while (!ended) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        test::PushText("k");
+      }
     });
     test::PushText("early");
-    throw FatalStop(kOverflow, "a test");
+    const int ending = EndAfterFatalStop(console, FatalStop(kOverflow, "a test"));
+    ended = true;
+    typist.join();
+    return ending;
   });
-  typist.join();
   EXPECT_EQ(status, kFatalStopStatus);
 }
 
