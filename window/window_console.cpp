@@ -5,6 +5,7 @@
 
 #include "window/blink_timing.h"
 #include "window/window_keys.h"
+#include "window/window_renderer.h"
 #include "window/window_scaling.h"
 
 namespace quadrell {
@@ -77,7 +78,7 @@ struct WindowConsole::Sdl {
       Unavailable("cannot open a window");
     }
     KeepWholePicture(false);
-    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+    renderer.reset(CreateWindowRenderer(window.get()));
     if (!renderer) {
       Unavailable("cannot draw in the window");
     }
