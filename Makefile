@@ -3,12 +3,15 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= OFF
 SANITIZE ?= OFF
+# quadrell-window: AUTO builds it when SDL2 and the VGA font are found.
+WINDOW ?= AUTO
 JOBS ?= $(shell nproc)
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-  -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE)
+  -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE) \
+  -DQUADRELL_WINDOW=$(WINDOW)
 
-.PHONY: run test build configure bench long fuzz format lint install package package-windows clean \
-  windows test-windows
+.PHONY: run run-window test build configure bench long fuzz format lint install package \
+  package-windows clean windows test-windows
 
 configure:
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
@@ -18,6 +21,10 @@ build: configure
 
 run: build
 	./$(BUILD)/quadrell
+
+# The same program in a window of its own (needs libsdl2-dev and console-data).
+run-window: build
+	./$(BUILD)/quadrell-window
 
 # Says which package is missing when the tests could not be configured.
 test: build
@@ -54,7 +61,7 @@ bench:
 FUZZ_SECONDS ?= 60
 fuzz:
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DQUADRELL_FUZZ=ON -DQUADRELL_TESTS=OFF \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUADRELL_FUZZ=ON -DQUADRELL_TESTS=OFF -DQUADRELL_WINDOW=OFF \
 	  -DQUADRELL_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS)
 	tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)

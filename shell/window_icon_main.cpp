@@ -1,0 +1,64 @@
+// Draws the program's icon: the title screen's title box with its shadow,
+// as the window shows it, on the screen's cyan. Run at build time.
+#include <cstdio>
+
+#include "console/memory_console.h"
+#include "console/text_screen.h"
+#include "screens/title_screen.h"
+#include "window/png_file.h"
+#include "window/screen_picture.h"
+#include "window/text_palette.h"
+
+namespace {
+
+// The title box stands on rows 4-7 and columns 20-62 once the footer has
+// scrolled the screen; its shadow reaches row 8 and column 64.
+constexpr int kFirstRow = 4;
+constexpr int kLastRow = 8;
+constexpr int kFirstColumn = 19;
+constexpr int kLastColumn = 65;
+constexpr int kCyan = 3;
+
+quadrell::Picture TitleBox() {
+  quadrell::MemoryConsole device;
+  quadrell::TextScreen screen(device);
+  quadrell::Console console{device, screen};
+  try {
+    quadrell::TitleScreen(console);
+  } catch (const quadrell::KeysExhausted&) {
+    // The title screen stands, waiting for ENTER.
+  }
+  const quadrell::Picture whole = quadrell::PaintScreen(device.cells(), {}, {});
+  return quadrell::CropPicture(whole, (kFirstColumn - 1) * quadrell::kCellWidth,
+                               (kFirstRow - 1) * quadrell::kCellHeight,
+                               (kLastColumn - kFirstColumn + 1) * quadrell::kCellWidth,
+                               (kLastRow - kFirstRow + 1) * quadrell::kCellHeight);
+}
+
+// The box in the middle of a square of the screen's background.
+quadrell::Picture Square(const quadrell::Picture& box) {
+  quadrell::Picture icon{.width = box.width, .height = box.width, .pixels = {}};
+  icon.pixels.assign(static_cast<std::size_t>(icon.width) * icon.height,
+                     quadrell::kTextPalette[kCyan]);
+  const int top = (icon.height - box.height) / 2;
+  for (int y = 0; y < box.height; ++y) {
+    for (int x = 0; x < box.width; ++x) {
+      icon.pixels[(top + y) * icon.width + x] = box.At(x, y);
+    }
+  }
+  return icon;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_icon OUTPUT.png\n");
+    return 2;
+  }
+  if (!quadrell::WritePng(argv[1], Square(TitleBox()))) {
+    std::fprintf(stderr, "window_icon: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,19 @@
+# Sourced: starts a private X server (Xvfb) on a free display and exports
+# DISPLAY; `xvfb` holds its process id for the caller's clean-up.
+#   start_x_server WORK_FOLDER SCREEN_SIZE   (for example 1600x1000)
+start_x_server() {
+  local work=$1 size=$2
+  rm -f "$work/x-display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/x-display" \
+    2>"$work/x-server.log" &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -s "$work/x-display" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$work/x-display" ]; then
+    echo "Xvfb did not start (see $work/x-server.log)" >&2
+    return 1
+  fi
+  export DISPLAY=:$(head -1 "$work/x-display")
+}
