@@ -11,7 +11,7 @@ CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DQUADRELL_WINDOW=$(WINDOW)
 
 .PHONY: run run-window test build configure bench long fuzz format lint install package \
-  package-windows clean windows test-windows
+  package-windows screenshots clean windows test-windows
 
 configure:
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
@@ -21,6 +21,10 @@ build: configure
 
 run: build
 	./$(BUILD)/quadrell
+
+# The README's pictures in doc/, drawn by the window device's painter.
+screenshots: configure
+	cmake --build $(BUILD) --target screenshots
 
 # The same program in a window of its own (needs libsdl2-dev and console-data).
 run-window: build

@@ -54,6 +54,19 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/co
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quadrell)
 
+# The window program, its desktop entry and icon, and its name for the manual.
+if(TARGET quadrell-window)
+  file(WRITE ${PROJECT_BINARY_DIR}/quadrell-window.1 ".so man1/quadrell.1\n")
+  quadrell_gzip(${PROJECT_BINARY_DIR}/quadrell-window.1 ${PROJECT_BINARY_DIR}/quadrell-window.1.gz)
+  add_custom_target(compressed_window_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/quadrell-window.1.gz)
+  install(TARGETS quadrell-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_BINARY_DIR}/quadrell-window.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/quadrell.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_BINARY_DIR}/quadrell.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <sstream>
+#include <string_view>
 
 #include "console/console_device.h"
 
 namespace quadrell {
 namespace {
 
-std::vector<std::string> Words(const std::string& text) {
+// The words between the blanks. Split by hand: a string stream would link
+// the whole of iostreams and its locales into the program.
+std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
-  std::istringstream stream(text);
-  for (std::string word; stream >> word;) {
-    words.push_back(word);
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    words.emplace_back(text.substr(at, end - at));
+    at = end;
   }
   return words;
 }

@@ -17,6 +17,15 @@ expected=(
   usr/share/doc/quadrell/copyright
   usr/share/doc/quadrell/changelog.gz
 )
+# The window program where it was built.
+if [ -f "$build/quadrell-window" ]; then
+  expected+=(
+    usr/bin/quadrell-window
+    usr/share/man/man1/quadrell-window.1.gz
+    usr/share/applications/quadrell.desktop
+    usr/share/icons/hicolor/512x512/apps/quadrell.png
+  )
+fi
 for file in "${expected[@]}"; do
   if [ ! -f "$scratch/$file" ]; then
     echo "install: $file is missing" >&2

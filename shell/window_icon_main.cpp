@@ -35,15 +35,20 @@ quadrell::Picture TitleBox() {
                                (kLastRow - kFirstRow + 1) * quadrell::kCellHeight);
 }
 
+// The icon's side: a size the desktops' icon themes know, and the box of
+// 423 dots drawn dot for dot inside it.
+constexpr int kIconSize = 512;
+
 // The box in the middle of a square of the screen's background.
 quadrell::Picture Square(const quadrell::Picture& box) {
-  quadrell::Picture icon{.width = box.width, .height = box.width, .pixels = {}};
+  quadrell::Picture icon{.width = kIconSize, .height = kIconSize, .pixels = {}};
   icon.pixels.assign(static_cast<std::size_t>(icon.width) * icon.height,
                      quadrell::kTextPalette[kCyan]);
+  const int left = (icon.width - box.width) / 2;
   const int top = (icon.height - box.height) / 2;
   for (int y = 0; y < box.height; ++y) {
     for (int x = 0; x < box.width; ++x) {
-      icon.pixels[(top + y) * icon.width + x] = box.At(x, y);
+      icon.pixels[(top + y) * icon.width + left + x] = box.At(x, y);
     }
   }
   return icon;

@@ -50,10 +50,29 @@ if(QUADRELL_WINDOW_BUILT)
   add_executable(window_icon shell/window_icon_main.cpp)
   target_link_libraries(window_icon PRIVATE screens window)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quadrell.png
-    COMMAND window_icon ${CMAKE_BINARY_DIR}/quadrell.png
-    DEPENDS window_icon
+    COMMAND window_icon ${CMAKE_BINARY_DIR}/quadrell-stored.png
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/doc/compress_png.py
+            ${CMAKE_BINARY_DIR}/quadrell-stored.png ${CMAKE_BINARY_DIR}/quadrell.png
+    DEPENDS window_icon ${CMAKE_SOURCE_DIR}/doc/compress_png.py
     COMMENT "Drawing the icon")
   add_custom_target(desktop_icon ALL DEPENDS ${CMAKE_BINARY_DIR}/quadrell.png)
+  # The README's pictures, drawn by the window's own painter: `make
+  # screenshots` writes them into doc/.
+  add_executable(window_screenshots shell/window_screenshots_main.cpp)
+  target_link_libraries(window_screenshots PRIVATE screens window)
+  set(screenshot_names main-menu.png peak-from-rms-result.png)
+  set(screenshot_commands)
+  foreach(name ${screenshot_names})
+    list(APPEND screenshot_commands COMMAND ${Python3_EXECUTABLE}
+         ${CMAKE_SOURCE_DIR}/doc/compress_png.py ${CMAKE_BINARY_DIR}/screenshots/${name}
+         ${CMAKE_SOURCE_DIR}/doc/${name})
+  endforeach()
+  add_custom_target(screenshots
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/screenshots
+    COMMAND window_screenshots ${CMAKE_BINARY_DIR}/screenshots
+    ${screenshot_commands}
+    DEPENDS window_screenshots
+    COMMENT "Drawing the README's pictures into doc/")
   configure_file(${CMAKE_SOURCE_DIR}/window/quadrell.desktop
                  ${CMAKE_BINARY_DIR}/quadrell.desktop COPYONLY)
 endif()

@@ -40,3 +40,8 @@ else()
   message(STATUS "The real-window journey is left out: it needs Xvfb, xdotool and ImageMagick "
                  "(Debian packages xvfb, xdotool, imagemagick)")
 endif()
+
+# The README's pictures are those the window draws now.
+add_test(NAME screenshots_current
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/check_screenshots.sh
+          $<TARGET_FILE:window_screenshots> ${CMAKE_SOURCE_DIR}/doc)
