@@ -9,7 +9,7 @@ namespace {
 
 constexpr unsigned kGlRenderer = 0x1F01;
 constexpr std::array<std::string_view, 3> kProcessorRasterisers = {"llvmpipe", "softpipe",
-                                                                    "Software Rasterizer"};
+                                                                   "Software Rasterizer"};
 
 // True when `renderer` is OpenGL drawn by the processor. The renderer's
 // context is the current one right after it was made.
