@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "console/console_device.h"
-#include "posix/piped_line_ends.h"
+#include "terminal/piped_line_ends.h"
 #include "posix/signal_pipe.h"
 #include "posix/terminal_modes.h"
 #include "posix/terminal_size.h"

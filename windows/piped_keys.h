@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "terminal/key_decoder.h"
+#include "terminal/piped_line_ends.h"
 
 namespace quadrell {
 
@@ -20,7 +21,7 @@ class PipedKeys {
 
  private:
   KeyDecoder decoder_;
-  bool afterReturn_ = false;  // the last byte was CR: an LF next belongs to it
+  PipedLineEnds lineEnds_;
 };
 
 }  // namespace quadrell

@@ -1,4 +1,4 @@
-#include "posix/piped_line_ends.h"
+#include "terminal/piped_line_ends.h"
 
 #include <gtest/gtest.h>
 
