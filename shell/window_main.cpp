@@ -1,7 +1,15 @@
 // The program entry in a window of its own.
+#include <string_view>
+#include <vector>
+
+#include "shell/options.h"
 #include "shell/program.h"
 #include "window/window_run.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  if (const auto answer = quadrell::AnswerArguments("quadrell-window", arguments)) {
+    return quadrell::Print(*answer);
+  }
   return quadrell::RunInWindow(quadrell::RunProgram);
 }

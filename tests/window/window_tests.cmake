@@ -45,3 +45,12 @@ endif()
 add_test(NAME screenshots_current
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/check_screenshots.sh
           $<TARGET_FILE:window_screenshots> ${CMAKE_SOURCE_DIR}/doc)
+
+# The options answer without opening a window: no display is there.
+add_test(NAME window_version COMMAND env -u DISPLAY -u WAYLAND_DISPLAY
+         $<TARGET_FILE:quadrell-window> --version)
+set_tests_properties(window_version PROPERTIES PASS_REGULAR_EXPRESSION "^quadrell [0-9.]+\n$")
+add_test(NAME window_unexpected_argument COMMAND env -u DISPLAY -u WAYLAND_DISPLAY sh -c
+         "\"$0\" -x 2>&1; echo status $?" $<TARGET_FILE:quadrell-window>)
+set_tests_properties(window_unexpected_argument PROPERTIES
+  PASS_REGULAR_EXPRESSION "^quadrell-window: unexpected argument '-x'\nusage: .*\nstatus 2\n$")
