@@ -95,11 +95,13 @@ Token MatchCsi(std::string_view bytes, bool timedOut) {
     return KeyOf(i, kOtherKey);
   }
   const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
-  if (parametersEnd == i && last == '~' && IsPasteMarker(parameters)) {
+  // Overlong sequences are junk however they were split: read byte by byte
+  // their tail is skipped before the final byte is seen, so even one that
+  // reads as a paste marker must not count as one when read whole.
+  const bool plain = parametersEnd == i && i <= kMaxHeldSequence;
+  if (plain && last == '~' && IsPasteMarker(parameters)) {
     return Token{Token::kNothing, i + 1};
   }
-  // Overlong sequences are junk however they were split.
-  const bool plain = parametersEnd == i && i <= kMaxHeldSequence;
   const Key key = plain ? KeyOfSequence('[', parameters, static_cast<char>(last)) : kOtherKey;
   return Token{Token::kKey, i + 1, key, true};
 }

@@ -51,6 +51,8 @@ TEST(KeyDecoderRobustness, AnOverlongSequenceEndsAtTheSameByteWhateverTheReads) 
       "\x1b\x1b[" + longParameters + "Q",
       "\x1b\x1b[" + longParameters + "\x01",
       "\x1b\x1bO" + longParameters + "!",
+      // Zeros before 201 still read as the end of a paste, but too late.
+      "\x1b[" + std::string(28, '0') + "201~",
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes.substr(bytes.size() - 5));
