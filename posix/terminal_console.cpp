@@ -44,14 +44,20 @@ bool Readable(int fd) {
 
 TerminalConsole::TerminalConsole() : TerminalConsole(STDIN_FILENO, STDOUT_FILENO) {}
 
-TerminalConsole::TerminalConsole(int inFd, int outFd)
+TerminalConsole::TerminalConsole(int inFd, int outFd, TerminalCapabilities capabilities)
     : inFd_(inFd),
       outFd_(outFd),
       inIsTerminal_(isatty(inFd) == 1),
       outIsTerminal_(isatty(outFd) == 1),
       interactive_(inIsTerminal_ && outIsTerminal_),
+      capabilities_(std::move(capabilities)),
       modes_(outFd),
-      signals_(modes_) {
+      signals_(modes_),
+      renderer_(capabilities_) {
+  decoder_.UseKeyStrings(capabilities_.keys);
+  if (!capabilities_.glyphs.utf8()) {
+    decoder_.UseEightBitInput(capabilities_.glyphs);
+  }
   try {
     TakeOver();
   } catch (...) {
@@ -74,17 +80,36 @@ void TerminalConsole::TakeOver() {
     }
   }
   modes_.Send(kAutowrapOff, kAutowrapOn);
+  if (!capabilities_.keypadOn.empty()) {
+    modes_.Send(capabilities_.keypadOn, capabilities_.keypadOff);
+  }
   modes_.Record(kPlainColours);
   modes_.Send(kHideCursor, kShowCursor);
-  shapeUndo_ = modes_.Record(kDefaultShape);
-  modes_.Record(kEndSynchronizedUpdate);
-  if (interactive_) {
-    // The answer is read with the keys; the first frame does not wait for it.
-    WriteAll(outFd_, kCursorShapeQuestion);
+  if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
+    shapeUndo_ = modes_.Record(kDefaultShape);
+  } else if (capabilities_.cursorShapes == CursorShapes::kLinuxConsole) {
+    modes_.Record(kLinuxDefaultCursor);
+  }
+  if (capabilities_.answersQuestions) {
+    modes_.Record(kEndSynchronizedUpdate);
+  }
+  if (interactive_ && capabilities_.answersQuestions) {
+    AskQuestions();
+  }
+  CheckSize();
+}
+
+// The answers are read with the keys; the first frame does not wait for
+// them. Until the terminal says it knows synchronized output, frames go out
+// without it.
+void TerminalConsole::AskQuestions() {
+  std::string questions(kSynchronizedOutputQuestion);
+  if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
+    questions += kCursorShapeQuestion;
     shapeReply_.Expect();
     shapeAnswerDeadline_ = Clock::now() + kShapeAnswerTime;
   }
-  CheckSize();
+  WriteAll(outFd_, questions);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -242,6 +267,11 @@ void TerminalConsole::Feed(std::string_view bytes) {
 void TerminalConsole::TakeKeys() {
   while (const std::optional<Key> key = decoder_.Next()) {
     keys_.push_back(*key);
+  }
+  while (const std::optional<ModeReport> report = decoder_.NextReport()) {
+    if (report->mode == kSynchronizedOutputMode && report->Known()) {
+      renderer_.UseSynchronizedOutput();
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 #include "terminal/cursor_shape_reply.h"
 #include "terminal/key_decoder.h"
 #include "terminal/screen_renderer.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace quadrell {
 
@@ -47,8 +48,9 @@ class TerminalStop : public std::exception {
 class TerminalConsole : public ConsoleDevice {
  public:
   TerminalConsole();
-  // Keys from `inFd`, the screen on `outFd` (they may be the same terminal).
-  TerminalConsole(int inFd, int outFd);
+  // Keys from `inFd`, the screen on `outFd` (they may be the same terminal),
+  // which has `capabilities` (by default a UTF-8 xterm).
+  TerminalConsole(int inFd, int outFd, TerminalCapabilities capabilities = {});
   // Shows the last frame, then gives every terminal setting back.
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -85,12 +87,14 @@ class TerminalConsole : public ConsoleDevice {
   void OnSignals();
   void CheckSize();
   void AwaitShapeAnswer();
+  void AskQuestions();
 
   int inFd_;
   int outFd_;
   bool inIsTerminal_;
   bool outIsTerminal_;
   bool interactive_;
+  TerminalCapabilities capabilities_;
   TerminalModes modes_;
   SignalPipe signals_;
 

@@ -1,5 +1,8 @@
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "console/cp437.h"
 #include "terminal/key_sequences.h"
 
@@ -38,6 +41,7 @@ struct Token {
     kNothing,        // `length` bytes make no key (paste marker)
     kControlString,  // `length` bytes open a control string
     kLongSequence,   // `length` bytes open an overlong CSI or SS3 sequence
+    kReport,         // `length` bytes answer a mode question: `report`
   };
   Kind kind;
   std::size_t length = 0;
@@ -48,6 +52,7 @@ struct Token {
   enum Tail { kParametersOrIntermediates, kIntermediates, kParameters };
   Tail tail = kParametersOrIntermediates;
   bool altPrefix = false;
+  ModeReport report{};
 };
 
 Token NeedMore() {
@@ -57,8 +62,41 @@ Token KeyOf(std::size_t length, Key key) {
   return Token{Token::kKey, length, key};
 }
 
+// An old-style mouse report (CSI M and three bytes), sent by a terminal
+// left in a mouse mode: swallowed whole, whatever its three bytes are.
+constexpr std::size_t kMouseReportLength = 6;
+
+// CSI ? mode ; value $ y, the answer to a mode question.
+std::optional<ModeReport> ParseModeReport(std::string_view parameters,
+                                          std::string_view intermediates, char final) {
+  if (final != 'y' || intermediates != "$" || !parameters.starts_with('?')) {
+    return std::nullopt;
+  }
+  const std::size_t separator = parameters.find(';');
+  if (separator == std::string_view::npos) {
+    return std::nullopt;
+  }
+  ModeReport report;
+  const std::string_view mode = parameters.substr(1, separator - 1);
+  const std::string_view value = parameters.substr(separator + 1);
+  const auto parse = [](std::string_view text, int& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+  };
+  if (!parse(mode, report.mode) || !parse(value, report.value)) {
+    return std::nullopt;
+  }
+  return report;
+}
+
 // ESC [ parameters intermediates final. `bytes` starts with ESC [.
 Token MatchCsi(std::string_view bytes, bool timedOut) {
+  if (bytes.size() > 2 && bytes[2] == 'M') {
+    if (bytes.size() < kMouseReportLength && !timedOut) {
+      return NeedMore();
+    }
+    return Token{Token::kNothing, std::min(bytes.size(), kMouseReportLength)};
+  }
   if (bytes.size() > 2 && bytes[2] == '[') {
     // Linux console function keys: exactly one more byte.
     if (bytes.size() == 3) {
@@ -95,6 +133,13 @@ Token MatchCsi(std::string_view bytes, bool timedOut) {
     return KeyOf(i, kOtherKey);
   }
   const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
+  if (const std::optional<ModeReport> report = ParseModeReport(
+          parameters, bytes.substr(parametersEnd, i - parametersEnd), static_cast<char>(last));
+      report && i <= kMaxHeldSequence) {
+    Token token{Token::kReport, i + 1};
+    token.report = *report;
+    return token;
+  }
   // Overlong sequences are junk however they were split: read byte by byte
   // their tail is skipped before the final byte is seen, so even one that
   // reads as a paste marker must not count as one when read whole.
@@ -247,6 +292,41 @@ Token MatchToken(std::string_view bytes, bool timedOut) {
 
 }  // namespace
 
+void KeyDecoder::UseKeyStrings(std::vector<KeyString> keys) {
+  keyStrings_ = std::move(keys);
+}
+
+void KeyDecoder::UseEightBitInput(const GlyphSet& glyphs) {
+  eightBit_ = glyphs;
+}
+
+std::optional<ModeReport> KeyDecoder::NextReport() {
+  if (reports_.empty()) {
+    return std::nullopt;
+  }
+  const ModeReport report = reports_.front();
+  reports_.pop_front();
+  return report;
+}
+
+// The longest key string that starts `bytes`; but while `bytes` could
+// still grow into a longer one, more is awaited, so that the answer does not
+// depend on how the bytes were split into reads.
+std::size_t KeyDecoder::MatchKeyString(std::string_view bytes, bool timedOut, Key& key) const {
+  std::size_t longest = 0;
+  for (const KeyString& keyString : keyStrings_) {
+    const std::string_view candidate = keyString.bytes;
+    if (!timedOut && candidate.size() > bytes.size() && candidate.starts_with(bytes)) {
+      return std::string_view::npos;
+    }
+    if (candidate.size() > longest && bytes.starts_with(candidate)) {
+      longest = candidate.size();
+      key = keyString.key;
+    }
+  }
+  return longest;
+}
+
 void KeyDecoder::Add(std::string_view bytes) {
   held_.append(bytes);
   Decode(false);
@@ -340,11 +420,32 @@ void KeyDecoder::Decode(bool timedOut) {
     if (at == bytes.size()) {
       break;
     }
-    const Token token = MatchToken(bytes.substr(at), timedOut);
+    const std::string_view rest = bytes.substr(at);
+    if (Key key = kOtherKey; !keyStrings_.empty() && rest[0] == kEsc) {
+      const std::size_t length = MatchKeyString(rest, timedOut, key);
+      if (length == std::string_view::npos) {
+        break;
+      }
+      if (length > 0) {
+        keys_.push_back(key);
+        at += length;
+        continue;
+      }
+    }
+    if (eightBit_ && static_cast<unsigned char>(rest[0]) >= 0x80) {
+      const std::optional<std::uint8_t> code =
+          eightBit_->TypedCode(static_cast<unsigned char>(rest[0]));
+      keys_.push_back(code ? Key::Char(*code) : kOtherKey);
+      ++at;
+      continue;
+    }
+    const Token token = MatchToken(rest, timedOut);
     if (token.kind == Token::kNeedMore) {
       break;
     }
-    if (token.kind == Token::kKey) {
+    if (token.kind == Token::kReport) {
+      reports_.push_back(token.report);
+    } else if (token.kind == Token::kKey) {
       keys_.push_back(token.key);
     } else if (token.kind == Token::kControlString) {
       skipping_ = Skipping::kControlString;

@@ -88,16 +88,22 @@ std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
       best = std::move(painter);
     }
   };
+  if (!valid_ && !capabilities_.backgroundColourErase) {
+    // Nothing can be cleared in the right colours: every cell is written.
+    for (CellRow& row : shown_.cells) {
+      row.fill(kUnknownCell);
+    }
+  }
   const auto start = [&] {
-    ScreenPainter painter(shown_.cells, terminal_);
+    ScreenPainter painter(shown_.cells, terminal_, capabilities_);
     painter.HideCursorIfWanted(wanted);
     return painter;
   };
 
-  if (valid_) {
+  if (valid_ || !capabilities_.backgroundColourErase) {
     ScreenPainter plain = start();
     consider(plain);
-    if (scrolls > 0 && scrolls < kScrollRegionLastRow) {
+    if (valid_ && capabilities_.regionScroll && scrolls > 0 && scrolls < kScrollRegionLastRow) {
       const int firstNewRow = kScrollRegionLastRow - scrolls + 1;
       std::vector<std::uint8_t> colours =
           BlankColours(wanted.cells, firstNewRow, kScrollRegionLastRow);
@@ -112,7 +118,8 @@ std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
       }
     }
   }
-  if (!valid_ || ChangedCells(shown_.cells, wanted.cells) >= kClearMayPayFrom) {
+  if (capabilities_.backgroundColourErase &&
+      (!valid_ || ChangedCells(shown_.cells, wanted.cells) >= kClearMayPayFrom)) {
     std::vector<std::uint8_t> colours = BlankColours(wanted.cells, 1, kScreenRows);
     if (colours.empty()) {
       colours.push_back(wanted.cells[0][0].attribute);
@@ -131,7 +138,7 @@ std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
   terminal_ = best->terminal();
   valid_ = true;
   const std::string& output = best->output();
-  if (output.size() > kSynchronizeAbove) {
+  if (capabilities_.synchronizedOutput && output.size() > kSynchronizeAbove) {
     return std::string(kBeginSynchronizedUpdate) + output + std::string(kEndSynchronizedUpdate);
   }
   return output;

@@ -125,10 +125,50 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   }
   EXPECT_TRUE(SameSettings(pty.Settings(), before));
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l\033P$q q\033\\")) << sent.substr(0, 40);
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033P$q q\033\\"))
+      << sent.substr(0, 40);
   // Cursor where the program's was, then every setting undone, newest first,
   // with the shape the terminal said it had.
   EXPECT_TRUE(sent.ends_with("\033[5;7H\033[?2026l\033[2 q\033[?25h\033[0m\033[?7h"))
+      << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
+}
+
+// Keypad mode goes on with the other settings and off on the way out; the
+// answer that the terminal knows synchronized output is no key, and large
+// frames are synchronized from then on.
+TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
+  PseudoTerminal pty;
+  Collector output(pty.master());
+  TerminalCapabilities capabilities;
+  capabilities.keypadOn = "\033[?1h\033=";
+  capabilities.keypadOff = "\033[?1l\033>";
+  capabilities.synchronizedOutput = false;
+  capabilities.cursorShapes = CursorShapes::kNone;
+  {
+    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+    // Two frames of a few hundred bytes each, before and after the answer.
+    const auto fillRows = [&console](std::uint8_t first) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        for (int row = 1; row <= 5; ++row) {
+          console.PutCell(row, column, Cell{static_cast<std::uint8_t>(first + column % 26), 0x1F});
+        }
+      }
+    };
+    fillRows('a');
+    console.Flush();
+    pty.Type("\033[?2026;2$ya");
+    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    fillRows('A');
+    console.Flush();
+  }
+  const std::string sent = output.Quiet();
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l\033[?2026$p")) << sent.substr(0, 40);
+  // Only the frame after the answer is synchronized.
+  const std::size_t synchronized = sent.find("\033[?2026h");
+  ASSERT_NE(synchronized, std::string::npos);
+  EXPECT_EQ(synchronized, sent.rfind("\033[?2026h"));
+  EXPECT_GT(synchronized, sent.find("abcdef"));
+  EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?25h\033[0m\033[?1l\033>\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
