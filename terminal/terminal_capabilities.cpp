@@ -17,28 +17,45 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"kich1", Ext(ExtendedKey::kInsert)},    {"kdch1", Ext(ExtendedKey::kDelete)},
-    {"khome", Ext(ExtendedKey::kHome)},      {"kend", Ext(ExtendedKey::kEnd)},
-    {"kcub1", Ext(ExtendedKey::kLeft)},      {"kcuf1", Ext(ExtendedKey::kRight)},
-    {"kcuu1", Ext(ExtendedKey::kUp)},        {"kcud1", Ext(ExtendedKey::kDown)},
-    {"kf1", Ext(ExtendedKey::kF1)},          {"kf2", Ext(ExtendedKey::kF2)},
-    {"kf3", Ext(ExtendedKey::kF3)},          {"kf4", Ext(ExtendedKey::kF4)},
-    {"kf5", Ext(ExtendedKey::kF5)},          {"kf6", Ext(ExtendedKey::kF6)},
-    {"kf7", Ext(ExtendedKey::kF7)},          {"kf8", Ext(ExtendedKey::kF8)},
-    {"kf9", Ext(ExtendedKey::kF9)},          {"kf10", Ext(ExtendedKey::kF10)},
-    {"kf11", Ext(ExtendedKey::kF11)},        {"kf12", Ext(ExtendedKey::kF12)},
-    {"kLFT5", Ext(ExtendedKey::kCtrlLeft)},  {"kRIT5", Ext(ExtendedKey::kCtrlRight)},
-    {"kHOM5", Ext(ExtendedKey::kCtrlHome)},  {"kEND5", Ext(ExtendedKey::kCtrlEnd)},
-    {"kNXT5", Ext(ExtendedKey::kCtrlPageDown)}, {"kIC", Ext(ExtendedKey::kOther)},
-    {"kDC", Ext(ExtendedKey::kOther)},       {"kHOM", Ext(ExtendedKey::kOther)},
-    {"kEND", Ext(ExtendedKey::kOther)},      {"kLFT", Ext(ExtendedKey::kOther)},
-    {"kRIT", Ext(ExtendedKey::kOther)},      {"kDC5", Ext(ExtendedKey::kOther)},
-    {"kIC5", Ext(ExtendedKey::kOther)},      {"knp", Ext(ExtendedKey::kOther)},
+    {"kich1", Ext(ExtendedKey::kInsert)},
+    {"kdch1", Ext(ExtendedKey::kDelete)},
+    {"khome", Ext(ExtendedKey::kHome)},
+    {"kend", Ext(ExtendedKey::kEnd)},
+    {"kcub1", Ext(ExtendedKey::kLeft)},
+    {"kcuf1", Ext(ExtendedKey::kRight)},
+    {"kcuu1", Ext(ExtendedKey::kUp)},
+    {"kcud1", Ext(ExtendedKey::kDown)},
+    {"kf1", Ext(ExtendedKey::kF1)},
+    {"kf2", Ext(ExtendedKey::kF2)},
+    {"kf3", Ext(ExtendedKey::kF3)},
+    {"kf4", Ext(ExtendedKey::kF4)},
+    {"kf5", Ext(ExtendedKey::kF5)},
+    {"kf6", Ext(ExtendedKey::kF6)},
+    {"kf7", Ext(ExtendedKey::kF7)},
+    {"kf8", Ext(ExtendedKey::kF8)},
+    {"kf9", Ext(ExtendedKey::kF9)},
+    {"kf10", Ext(ExtendedKey::kF10)},
+    {"kf11", Ext(ExtendedKey::kF11)},
+    {"kf12", Ext(ExtendedKey::kF12)},
+    {"kLFT5", Ext(ExtendedKey::kCtrlLeft)},
+    {"kRIT5", Ext(ExtendedKey::kCtrlRight)},
+    {"kHOM5", Ext(ExtendedKey::kCtrlHome)},
+    {"kEND5", Ext(ExtendedKey::kCtrlEnd)},
+    {"kNXT5", Ext(ExtendedKey::kCtrlPageDown)},
+    {"kIC", Ext(ExtendedKey::kOther)},
+    {"kDC", Ext(ExtendedKey::kOther)},
+    {"kHOM", Ext(ExtendedKey::kOther)},
+    {"kEND", Ext(ExtendedKey::kOther)},
+    {"kLFT", Ext(ExtendedKey::kOther)},
+    {"kRIT", Ext(ExtendedKey::kOther)},
+    {"kDC5", Ext(ExtendedKey::kOther)},
+    {"kIC5", Ext(ExtendedKey::kOther)},
+    {"knp", Ext(ExtendedKey::kOther)},
 };
 
 // Families whose members take DECSCUSR and answer (or quietly ignore) the
 // start-up questions, though their entries may not say so.
-constexpr std::string_view kXtermLikeNames[] = {"xterm", "tmux", "st", "alacritty", "foot",
+constexpr std::string_view kXtermLikeNames[] = {"xterm", "tmux", "st",      "alacritty", "foot",
                                                 "kitty", "vte",  "wezterm", "contour"};
 
 bool Has(const TerminfoEntry& entry, std::string_view name) {
@@ -53,12 +70,11 @@ std::string StringOf(const TerminfoEntry& entry, std::string_view name) {
 // "xterm", "xterm-256color", "st-256color", "tmux-direct": the family name
 // and then nothing or a dash.
 bool IsXtermLike(std::string_view term) {
-  return std::any_of(std::begin(kXtermLikeNames), std::end(kXtermLikeNames),
-                     [term](std::string_view family) {
-                       return term.starts_with(family) &&
-                              (term.size() == family.size() || term[family.size()] == '-' ||
-                               family == "xterm");
-                     });
+  return std::any_of(
+      std::begin(kXtermLikeNames), std::end(kXtermLikeNames), [term](std::string_view family) {
+        return term.starts_with(family) &&
+               (term.size() == family.size() || term[family.size()] == '-' || family == "xterm");
+      });
 }
 
 bool IsLinuxConsole(std::string_view term) {

@@ -18,11 +18,11 @@ namespace quadrell {
 // The terminfo capabilities read, by their terminfo names.
 inline constexpr std::string_view kTerminfoFlags[] = {"bce", "Tc", "RGB"};
 inline constexpr std::string_view kTerminfoStrings[] = {
-    "cup",   "csr",   "indn",  "ech",   "rep",   "Ss",    "smkx",  "rmkx",  "smacs", "rmacs",
-    "acsc",  "kich1", "kdch1", "khome", "kend",  "kcub1", "kcuf1", "kcuu1", "kcud1", "kf1",
-    "kf2",   "kf3",   "kf4",   "kf5",   "kf6",   "kf7",   "kf8",   "kf9",   "kf10",  "kf11",
-    "kf12",  "kIC",   "kDC",   "kHOM",  "kEND",  "kLFT",  "kRIT",  "kLFT5", "kRIT5", "kHOM5",
-    "kEND5", "kDC5",  "kIC5",  "knp",   "kNXT5",
+    "cup",   "csr",   "indn",  "ech",   "rep",   "Ss",   "smkx",  "rmkx",  "smacs",
+    "rmacs", "acsc",  "kich1", "kdch1", "khome", "kend", "kcub1", "kcuf1", "kcuu1",
+    "kcud1", "kf1",   "kf2",   "kf3",   "kf4",   "kf5",  "kf6",   "kf7",   "kf8",
+    "kf9",   "kf10",  "kf11",  "kf12",  "kIC",   "kDC",  "kHOM",  "kEND",  "kLFT",
+    "kRIT",  "kLFT5", "kRIT5", "kHOM5", "kEND5", "kDC5", "kIC5",  "knp",   "kNXT5",
 };
 
 // A terminfo entry as read: the flags that are set and the strings present.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/terminal/terminfo_entries.h"
+
 namespace quadrell {
 
 // Readable keys in failure messages.
@@ -127,6 +129,105 @@ TEST(KeyDecoderTest, DecodesEachSequenceToItsKeys) {
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeAll(c.bytes), c.keys) << ::testing::PrintToString(c.bytes);
   }
+}
+
+// Every key string of the st-256color and linux entries is its key, read
+// whole or byte by byte, with the Alt prefix before it no key.
+TEST(KeyDecoderTest, TheTerminalsOwnKeyStringsAreItsKeys) {
+  using E = ExtendedKey;
+  const struct {
+    const char* term;
+    TerminfoEntry entry;
+    std::vector<std::pair<const char*, Key>> keys;
+  } terminals[] = {
+      {"st-256color",
+       testing::StEntry(),
+       {{"\x1b[2~", X(E::kInsert)},
+        {"\x1b[3~", X(E::kDelete)},
+        {"\x1b[1~", X(E::kHome)},
+        {"\x1b[4~", X(E::kEnd)},
+        {"\x1bOD", X(E::kLeft)},
+        {"\x1bOC", X(E::kRight)},
+        {"\x1bOP", X(E::kF1)},
+        {"\x1b[15~", X(E::kF5)},
+        {"\x1b[1;5D", X(E::kCtrlLeft)},
+        {"\x1b[1;5C", X(E::kCtrlRight)},
+        {"\x1b[6;5~", X(E::kCtrlPageDown)},
+        {"\x1b[3;2~", kOther}}},
+      {"linux",
+       testing::LinuxEntry(),
+       {{"\x1b[2~", X(E::kInsert)},
+        {"\x1b[3~", X(E::kDelete)},
+        {"\x1b[1~", X(E::kHome)},
+        {"\x1b[4~", X(E::kEnd)},
+        {"\x1b[D", X(E::kLeft)},
+        {"\x1b[C", X(E::kRight)},
+        {"\x1b[[A", X(E::kF1)},
+        {"\x1b[[E", X(E::kF5)},
+        {"\x1b[17~", X(E::kF6)},
+        {"\x1b[24~", X(E::kF12)}}},
+  };
+  for (const auto& [term, entry, keys] : terminals) {
+    const TerminalCapabilities capabilities = CapabilitiesOf(entry, {term, "", "UTF-8"});
+    for (const auto& [bytes, key] : keys) {
+      SCOPED_TRACE(std::string(term) + " " + ::testing::PrintToString(std::string(bytes)));
+      const std::string input = std::string(bytes) + "a\x1b" + bytes;
+      KeyDecoder whole;
+      whole.UseKeyStrings(capabilities.keys);
+      whole.Add(input);
+      whole.Timeout();
+      KeyDecoder bytewise;
+      bytewise.UseKeyStrings(capabilities.keys);
+      for (const char c : input) {
+        bytewise.Add(std::string(1, c));
+      }
+      bytewise.Timeout();
+      const Keys expected = {key, C('a'), kOther};
+      EXPECT_EQ(Drain(whole), expected);
+      EXPECT_EQ(Drain(bytewise), expected);
+    }
+  }
+}
+
+// Where a terminal's key string and the built-in meaning differ, the
+// terminal's wins; a string that is the start of a longer one waits.
+TEST(KeyDecoderTest, AKeyStringOfTheTerminalWinsAndWaitsForLongerOnes) {
+  KeyDecoder decoder;
+  decoder.UseKeyStrings({{"\x1b[P", X(ExtendedKey::kDelete)},
+                         {"\x1b[1", X(ExtendedKey::kHome)},
+                         {"\x1b[1;5X", X(ExtendedKey::kCtrlEnd)}});
+  decoder.Add("\x1b[P\x1b[1");
+  EXPECT_EQ(Drain(decoder), Keys{X(ExtendedKey::kDelete)});
+  decoder.Add(";5");
+  EXPECT_EQ(Drain(decoder), Keys{});
+  decoder.Add("X\x1b[1");
+  EXPECT_EQ(Drain(decoder), Keys{X(ExtendedKey::kCtrlEnd)});
+  decoder.Timeout();
+  EXPECT_EQ(Drain(decoder), Keys{X(ExtendedKey::kHome)});
+}
+
+TEST(KeyDecoderTest, MouseReportsAndModeAnswersAreNoKeys) {
+  KeyDecoder decoder;
+  decoder.Add("\x1b[M !!a\x1b[M\x1b[A\x1b\x1b[?2026;2$yb\x1b[?2026;0$y");
+  decoder.Timeout();
+  EXPECT_EQ(Drain(decoder), (Keys{C('a'), C(27), C('b')}));
+  std::vector<std::pair<int, bool>> reports;
+  while (const std::optional<ModeReport> report = decoder.NextReport()) {
+    reports.emplace_back(report->mode, report->Known());
+  }
+  EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{2026, true}, {2026, false}}));
+  // Cut short by the pause, a mouse report is still swallowed.
+  EXPECT_EQ(DecodeAll("\x1b[M !"), Keys{});
+}
+
+TEST(KeyDecoderTest, TypedBytesOfAnEightBitSetAreItsCharacters) {
+  const TerminalCapabilities capabilities =
+      CapabilitiesOf(testing::XtermEntry(), {"xterm", "", "ISO-8859-1"});
+  KeyDecoder decoder;
+  decoder.UseEightBitInput(capabilities.glyphs);
+  // é, µ, ¤ (not in code page 437), a C1 byte, then plain ASCII and a key.
+  decoder.Add("\xe9\xb5\xa4\x85z\x1b[A");
+  EXPECT_EQ(Drain(decoder), (Keys{C(0x82), C(0xE6), kOther, kOther, C('z'), X(ExtendedKey::kUp)}));
 }
 
 TEST(KeyDecoderTest, SplitInputDecodesAsOnePiece) {

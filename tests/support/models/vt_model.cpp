@@ -13,6 +13,28 @@ namespace {
 // ANSI colour order back to the PC palette.
 constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The standard text palette as RGB, in PC order.
+constexpr std::array<int, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The VT100 line-drawing letters and the code page 437 glyphs they show.
+std::optional<std::uint8_t> LineDrawingGlyph(char letter) {
+  constexpr std::pair<char, std::uint8_t> kGlyphs[] = {
+      {'q', 0xC4}, {'x', 0xB3}, {'l', 0xDA}, {'k', 0xBF}, {'m', 0xC0}, {'j', 0xD9}, {'t', 0xC3},
+      {'u', 0xB4}, {'w', 0xC2}, {'v', 0xC1}, {'n', 0xC5}, {'0', 0xDB}, {'a', 0xB1}, {'h', 0xB0},
+      {'f', 0xF8}, {'g', 0xF1}, {'y', 0xF3}, {'z', 0xF2}, {'~', 0xFA}, {',', 0x1B}, {'+', 0x1A},
+      {'-', 0x18}, {'.', 0x19}, {'{', 0xE3}, {'}', 0x9C},
+  };
+  for (const auto& [shown, code] : kGlyphs) {
+    if (shown == letter) {
+      return code;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string Escaped(std::string_view bytes) {
   std::string text;
   for (const char c : bytes) {
@@ -70,6 +92,18 @@ void VtModel::Feed(std::string_view bytes) {
       if (pending_.size() == 1) {
         continue;
       }
+      if (pending_[1] == '(') {
+        // Designating G0: 0 is the line-drawing set, B plain ASCII.
+        if (pending_.size() == 3) {
+          if (pending_[2] == '0' || pending_[2] == 'B') {
+            lineDrawing = pending_[2] == '0';
+          } else {
+            Reject(pending_);
+          }
+          pending_.clear();
+        }
+        continue;
+      }
       if (pending_[1] != '[') {
         Reject(pending_);
         pending_.clear();
@@ -92,6 +126,13 @@ void VtModel::Feed(std::string_view bytes) {
         Control(first);
       } else {
         Print(first);
+      }
+    } else if (eightBit) {
+      pending_.clear();
+      if (first < 0xA0) {
+        Reject(std::string(1, static_cast<char>(first)));  // a C1 control
+      } else {
+        Print(first);  // ISO-8859-1 is the first 256 code points
       }
     } else {
       const std::size_t length = Utf8Length(first);
@@ -120,7 +161,10 @@ void VtModel::Feed(std::string_view bytes) {
 }
 
 void VtModel::Print(char32_t codePoint) {
-  const std::optional<std::uint8_t> code = UnicodeToCp437(codePoint);
+  const std::optional<std::uint8_t> code =
+      lineDrawing && codePoint < 0x80 && LineDrawingGlyph(static_cast<char>(codePoint))
+          ? LineDrawingGlyph(static_cast<char>(codePoint))
+          : UnicodeToCp437(codePoint);
   if (!code) {
     Reject("U+" + std::to_string(static_cast<unsigned long>(codePoint)));
     return;
@@ -128,6 +172,7 @@ void VtModel::Print(char32_t codePoint) {
   RequireColours();
   cells[row - 1][column - 1] = Cell{*code, attribute};
   column = std::min(column + 1, kScreenColumns);  // autowrap off
+  lastPrinted_ = *code;
 }
 
 void VtModel::Control(unsigned char byte) {
@@ -137,6 +182,12 @@ void VtModel::Control(unsigned char byte) {
       break;
     case '\b':
       column = std::max(column - 1, 1);
+      break;
+    case 0x0E:  // SO: G1, the line-drawing set on the Linux console and screen
+      lineDrawing = true;
+      break;
+    case 0x0F:  // SI
+      lineDrawing = false;
       break;
     case '\n':
       if (row == regionBottom) {
@@ -161,6 +212,10 @@ void VtModel::Sequence(std::string_view parameters, char final) {
       Reject(whole);  // nested or unmatched
     }
     synchronized = final == 'h';
+    return;
+  }
+  if (final == 'c' && (parameters == "?0" || parameters == "?2" || parameters == "?4")) {
+    linuxCursor = parameters[1] - '0';
     return;
   }
   if (final == 'q') {
@@ -203,29 +258,33 @@ void VtModel::Sequence(std::string_view parameters, char final) {
       return;
     case 'J':
       if (n.size() == 1 && n[0] == 2) {
-        RequireColours();
-        for (auto& line : cells) {
-          line.fill(Cell{' ', attribute});
+        for (int r = 1; r <= kScreenRows; ++r) {
+          Erase(r, 1, kScreenColumns);
         }
         return;
       }
       break;
     case 'K':
       if (n.size() == 1 && n[0] == 0) {
-        RequireColours();
-        for (int c = column; c <= kScreenColumns; ++c) {
-          cells[row - 1][c - 1] = Cell{' ', attribute};
-        }
+        Erase(row, column, kScreenColumns);
         return;
       }
       break;
     case 'X':
-      RequireColours();
-      for (int c = column; c < column + count && c <= kScreenColumns; ++c) {
-        cells[row - 1][c - 1] = Cell{' ', attribute};
+      Erase(row, column, std::min(column + count - 1, kScreenColumns));
+      return;
+    case 'b':
+      if (!lastPrinted_) {
+        break;
+      }
+      for (int i = 0; i < count; ++i) {
+        Print(Cp437ToUnicode(*lastPrinted_));
       }
       return;
     case 'S':
+      if (!scrollUpCommand) {
+        break;
+      }
       ScrollRegionUp(count);
       return;
     case 'r': {
@@ -241,8 +300,14 @@ void VtModel::Sequence(std::string_view parameters, char final) {
       return;
     }
     case 'm':
-      for (const int p : n) {
-        if (p == 0) {
+      for (std::size_t i = 0; i < n.size(); ++i) {
+        const int p = n[i];
+        if (p == 38 || p == 48) {
+          if (!Colour(n, i)) {
+            Reject(whole);
+            return;
+          }
+        } else if (p == 0) {
           // The terminal's default colours are not ours to assume.
           attribute = 0x07;
           foregroundSet = false;
@@ -272,13 +337,52 @@ void VtModel::Sequence(std::string_view parameters, char final) {
   Reject(whole);
 }
 
+// Without background colour erase the new rows take the terminal's own
+// colours, shown here as cells nothing would want.
 void VtModel::ScrollRegionUp(int count) {
-  RequireColours();
+  if (backgroundColourErase) {
+    RequireColours();
+  }
   for (int i = 0; i < count; ++i) {
     for (int r = regionTop; r < regionBottom; ++r) {
       cells[r - 1] = cells[r];
     }
-    cells[regionBottom - 1].fill(Cell{' ', attribute});
+    cells[regionBottom - 1].fill(backgroundColourErase ? Cell{' ', attribute} : Cell{'?', 0x07});
+  }
+}
+
+// SGR 38;2;r;g;b or 48;2;r;g;b at n[i], which must be a colour of the
+// standard palette (a background one of the first eight); `i` is left on
+// its last number.
+bool VtModel::Colour(const std::vector<int>& n, std::size_t& i) {
+  if (i + 4 >= n.size() || n[i + 1] != 2) {
+    return false;
+  }
+  const int rgb = (n[i + 2] << 16) | (n[i + 3] << 8) | n[i + 4];
+  const auto found = std::find(kPalette.begin(), kPalette.end(), rgb);
+  const int colour = static_cast<int>(found - kPalette.begin());
+  if (found == kPalette.end() || (n[i] == 48 && colour >= 8)) {
+    return false;
+  }
+  if (n[i] == 38) {
+    attribute = static_cast<std::uint8_t>((attribute & 0xF0) | colour);
+    foregroundSet = true;
+  } else {
+    attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (colour << 4));
+    backgroundSet = true;
+  }
+  i += 4;
+  return true;
+}
+
+void VtModel::Erase(int line, int first, int last) {
+  if (!backgroundColourErase) {
+    Reject("an erase on a terminal without background colour erase");
+    return;
+  }
+  RequireColours();
+  for (int c = first; c <= last; ++c) {
+    cells[line - 1][c - 1] = Cell{' ', attribute};
   }
 }
 

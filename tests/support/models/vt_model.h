@@ -5,6 +5,7 @@
 // showing and that no stray byte reached it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,17 @@ class VtModel {
   bool backgroundSet = false;
   bool cursorVisible = true;
   int cursorStyle = 0;  // the last DECSCUSR parameter
+  int linuxCursor = 0;  // the last CSI ? n c parameter (Linux console)
   int regionTop = 1;
   int regionBottom = kScreenRows;
   bool synchronized = false;
+  // How the terminal is set up: whether erases take the colours in force
+  // (otherwise any erase is an error), and whether it is an 8-bit terminal
+  // in ISO-8859-1 (bytes 0x80-0x9F are then control codes, and errors).
+  bool backgroundColourErase = true;
+  bool eightBit = false;
+  bool scrollUpCommand = true;  // SU is known (not on the Linux console)
+  bool lineDrawing = false;     // the line-drawing set is in use
   // What the model did not understand, one entry each, escaped.
   std::vector<std::string> errors;
 
@@ -41,8 +50,11 @@ class VtModel {
   void ScrollRegionUp(int count);
   void RequireColours();
   void Reject(std::string_view what);
+  bool Colour(const std::vector<int>& n, std::size_t& i);
+  void Erase(int row, int first, int last);
 
-  std::string pending_;  // an unfinished escape sequence or UTF-8 character
+  std::string pending_;                      // an unfinished escape sequence or UTF-8 character
+  std::optional<std::uint8_t> lastPrinted_;  // what REP repeats
 };
 
 }  // namespace quadrell::testing
