@@ -292,7 +292,18 @@ Token MatchToken(std::string_view bytes, bool timedOut) {
 
 }  // namespace
 
+// Only key strings that are whole sequences by the decoder's own reading
+// are taken: one that is the start of a longer sequence (or ends where a
+// sequence would not) could otherwise be read differently whole and byte by
+// byte.
 void KeyDecoder::UseKeyStrings(std::vector<KeyString> keys) {
+  std::erase_if(keys, [](const KeyString& key) {
+    if (key.bytes.empty()) {
+      return true;
+    }
+    const Token token = MatchToken(key.bytes, false);
+    return token.kind != Token::kKey || !token.escapeSequence || token.length != key.bytes.size();
+  });
   keyStrings_ = std::move(keys);
 }
 

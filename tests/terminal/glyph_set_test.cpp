@@ -5,8 +5,8 @@
 namespace quadrell {
 namespace {
 
-const LineDrawing kXtermLineDrawing{"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0",
-                                    "\x1b(B"};
+const LineDrawing kXtermLineDrawing{"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~",
+                                    "\x1b(0", "\x1b(B"};
 
 TEST(GlyphSet, AnEightBitSetSendsItsOwnBytesTheLineDrawingSetOrAStandIn) {
   const GlyphSet latin1(UpperHalfOf("ISO-8859-1"), kXtermLineDrawing);
@@ -17,16 +17,16 @@ TEST(GlyphSet, AnEightBitSetSendsItsOwnBytesTheLineDrawingSetOrAStandIn) {
     std::string ascii;
   } cases[] = {
       {'A', "A", "A"},
-      {0x82, "\xe9", "?"},                  // é
-      {0x9C, "\xa3", "?"},                  // £
-      {0xF8, "\xb0", "?"},                  // °
-      {0xFF, "\xa0", " "},                  // no-break space
-      {0xCD, "\x1b(0q\x1b(B", "-"},         // ═ becomes a single line
-      {0xC9, "\x1b(0l\x1b(B", "+"},         // ╔
-      {0xBA, "\x1b(0x\x1b(B", "|"},         // ║
-      {0xDB, "#", "#"},                     // █: not in this line-drawing set
-      {0xF2, "\x1b(0z\x1b(B", "?"},         // ≥
-      {0x01, "?", "?"},                     // ☺
+      {0x82, "\xe9", "?"},           // é
+      {0x9C, "\xa3", "?"},           // £
+      {0xF8, "\xb0", "?"},           // °
+      {0xFF, "\xa0", " "},           // no-break space
+      {0xCD, "\x1b(0q\x1b(B", "-"},  // ═ becomes a single line
+      {0xC9, "\x1b(0l\x1b(B", "+"},  // ╔
+      {0xBA, "\x1b(0x\x1b(B", "|"},  // ║
+      {0xDB, "#", "#"},              // █: not in this line-drawing set
+      {0xF2, "\x1b(0z\x1b(B", "?"},  // ≥
+      {0x01, "?", "?"},              // ☺
       {0x00, " ", " "},
   };
   for (const auto& [code, inLatin1, inAscii] : cases) {

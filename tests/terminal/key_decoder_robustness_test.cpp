@@ -60,5 +60,28 @@ TEST(KeyDecoderRobustness, AnOverlongSequenceEndsAtTheSameByteWhateverTheReads) 
   }
 }
 
+// A key string that is only the start of a sequence is not taken: after an
+// Esc, the overlong sequence it begins would read as that key in one piece
+// and as junk byte by byte.
+TEST(KeyDecoderRobustness, AKeyStringThatIsNoWholeSequenceIsNotTaken) {
+  std::string bytes = "\x1b\x1b[1";
+  for (int i = 0; i < 15; ++i) {
+    bytes += ";1";
+  }
+  bytes += "\xac";
+  const auto decode = [&bytes](std::size_t readSize) {
+    KeyDecoder decoder;
+    decoder.UseKeyStrings({{"\x1b[1", Key::Extended(ExtendedKey::kHome)},
+                           {"\x1b[3~", Key::Extended(ExtendedKey::kDelete)}});
+    Keys keys;
+    for (std::size_t at = 0; at < bytes.size(); at += readSize) {
+      decoder.Add(bytes.substr(at, readSize));
+    }
+    decoder.Timeout();
+    return Drain(decoder);
+  };
+  EXPECT_EQ(decode(1), decode(bytes.size()));
+}
+
 }  // namespace
 }  // namespace quadrell

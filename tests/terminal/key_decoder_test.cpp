@@ -190,20 +190,18 @@ TEST(KeyDecoderTest, TheTerminalsOwnKeyStringsAreItsKeys) {
 }
 
 // Where a terminal's key string and the built-in meaning differ, the
-// terminal's wins; a string that is the start of a longer one waits.
-TEST(KeyDecoderTest, AKeyStringOfTheTerminalWinsAndWaitsForLongerOnes) {
+// terminal's wins; one that is no whole sequence is not taken.
+TEST(KeyDecoderTest, AKeyStringOfTheTerminalWinsOverTheBuiltInMeaning) {
   KeyDecoder decoder;
   decoder.UseKeyStrings({{"\x1b[P", X(ExtendedKey::kDelete)},
                          {"\x1b[1", X(ExtendedKey::kHome)},
                          {"\x1b[1;5X", X(ExtendedKey::kCtrlEnd)}});
-  decoder.Add("\x1b[P\x1b[1");
+  decoder.Add("\x1b[P\x1b[1;5");
   EXPECT_EQ(Drain(decoder), Keys{X(ExtendedKey::kDelete)});
-  decoder.Add(";5");
-  EXPECT_EQ(Drain(decoder), Keys{});
   decoder.Add("X\x1b[1");
   EXPECT_EQ(Drain(decoder), Keys{X(ExtendedKey::kCtrlEnd)});
   decoder.Timeout();
-  EXPECT_EQ(Drain(decoder), Keys{X(ExtendedKey::kHome)});
+  EXPECT_EQ(Drain(decoder), Keys{kOther});
 }
 
 TEST(KeyDecoderTest, MouseReportsAndModeAnswersAreNoKeys) {

@@ -34,7 +34,8 @@ TEST(TerminalCapabilities, WeighOnlyWhatTheEntryAndTheEnvironmentSay) {
        CursorShapes::kDecscusr, true},
       {"xterm-direct", direct, "", true, true, true, true, true, CursorShapes::kDecscusr, true},
       {"screen", ScreenEntry(), "", false, false, false, true, false, CursorShapes::kNone, true},
-      {"screen", ScreenEntry(), "24bit", false, false, false, true, true, CursorShapes::kNone, true},
+      {"screen", ScreenEntry(), "24bit", false, false, false, true, true, CursorShapes::kNone,
+       true},
       {"linux", LinuxEntry(), "", true, true, false, false, false, CursorShapes::kLinuxConsole,
        false},
       {"st-256color", StEntry(), "", true, true, false, true, false, CursorShapes::kDecscusr, true},
@@ -61,7 +62,8 @@ TEST(TerminalCapabilities, KeypadModeAndKeyStringsComeFromTheEntry) {
   const TerminalCapabilities st = CapabilitiesOf(testing::StEntry(), {"st-256color", "", "UTF-8"});
   EXPECT_EQ(st.keypadOn, "\x1b[?1h\x1b=");
   EXPECT_EQ(st.keypadOff, "\x1b[?1l\x1b>");
-  const TerminalCapabilities console = CapabilitiesOf(testing::LinuxEntry(), {"linux", "", "UTF-8"});
+  const TerminalCapabilities console =
+      CapabilitiesOf(testing::LinuxEntry(), {"linux", "", "UTF-8"});
   EXPECT_EQ(console.keypadOn, "");
   EXPECT_EQ(console.keypadOff, "");
 }
@@ -71,11 +73,8 @@ TEST(TerminalCapabilities, TheLocaleDecidesHowGlyphsAreSent) {
     const char* codeset;
     bool utf8;
   } cases[] = {
-      {"UTF-8", true},
-      {"ANSI_X3.4-1968", true},  // the C and POSIX locales
-      {"", true},
-      {"ISO-8859-1", false},
-      {"KOI8-R", false},
+      {"UTF-8", true}, {"ANSI_X3.4-1968", true},  // the C and POSIX locales
+      {"", true},      {"ISO-8859-1", false},    {"KOI8-R", false},
   };
   for (const auto& [codeset, utf8] : cases) {
     SCOPED_TRACE(codeset);
