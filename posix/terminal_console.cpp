@@ -104,6 +104,7 @@ void TerminalConsole::TakeOver() {
 // without it.
 void TerminalConsole::AskQuestions() {
   std::string questions(kSynchronizedOutputQuestion);
+  questions += kKeyboardQuestion;
   if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
     questions += kCursorShapeQuestion;
     shapeReply_.Expect();
@@ -271,6 +272,11 @@ void TerminalConsole::TakeKeys() {
   while (const std::optional<ModeReport> report = decoder_.NextReport()) {
     if (report->mode == kSynchronizedOutputMode && report->Known()) {
       renderer_.UseSynchronizedOutput();
+    }
+    // Esc then comes as a sequence of its own, so a lone Esc needs no pause.
+    if (report->mode == ModeReport::kKeyboardFlags && !keyboardEnhanced_) {
+      modes_.Send(kUnambiguousKeys, kPreviousKeys);
+      keyboardEnhanced_ = true;
     }
   }
 }

@@ -103,6 +103,7 @@ class TerminalConsole : public ConsoleDevice {
   std::size_t shapeUndo_ = 0;
   std::chrono::steady_clock::time_point shapeAnswerDeadline_{};
   std::deque<Key> keys_;
+  bool keyboardEnhanced_ = false;
   bool inputEnded_ = false;
   int inputEndStatus_ = 0;
   std::string inputEndMessage_;

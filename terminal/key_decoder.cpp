@@ -66,10 +66,18 @@ Token KeyOf(std::size_t length, Key key) {
 // left in a mouse mode: swallowed whole, whatever its three bytes are.
 constexpr std::size_t kMouseReportLength = 6;
 
-// CSI ? mode ; value $ y, the answer to a mode question.
+// CSI ? mode ; value $ y, the answer to a mode question, or CSI ? flags u,
+// the answer to the keyboard question.
 std::optional<ModeReport> ParseModeReport(std::string_view parameters,
                                           std::string_view intermediates, char final) {
-  if (final != 'y' || intermediates != "$" || !parameters.starts_with('?')) {
+  if (!parameters.starts_with('?')) {
+    return std::nullopt;
+  }
+  if (final == 'u' && intermediates.empty() && parameters.size() > 1 &&
+      parameters.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+    return ModeReport{ModeReport::kKeyboardFlags, 1};
+  }
+  if (final != 'y' || intermediates != "$") {
     return std::nullopt;
   }
   const std::size_t separator = parameters.find(';');

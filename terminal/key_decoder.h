@@ -16,12 +16,15 @@
 
 namespace quadrell {
 
-// A terminal's answer to a mode question (DECRPM: CSI ? mode ; value $ y):
-// value 1 or 2 (set, reset) or 3 (always set) mean it knows the mode.
+// A terminal's answer to a start-up question: to a mode question (DECRPM:
+// CSI ? mode ; value $ y, where value 1 or 2 (set, reset) or 3 (always set)
+// mean it knows the mode), or to the keyboard question (CSI ? flags u: it
+// has the progressive keyboard enhancement).
 struct ModeReport {
-  int mode = 0;
+  int mode = 0;  // kKeyboardFlags for the keyboard answer
   int value = 0;
   bool Known() const { return value >= 1 && value <= 3; }
+  static constexpr int kKeyboardFlags = -1;
 };
 
 class KeyDecoder {

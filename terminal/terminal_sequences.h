@@ -26,6 +26,12 @@ inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
 // ModeReport of this mode.
 inline constexpr int kSynchronizedOutputMode = 2026;
 inline constexpr std::string_view kSynchronizedOutputQuestion = "\x1b[?2026$p";
+// The progressive keyboard enhancement: asked for, then its first level
+// (unambiguous Esc and Ctrl keys, CSI code;modifier u) pushed, and popped
+// at the end.
+inline constexpr std::string_view kKeyboardQuestion = "\x1b[?u";
+inline constexpr std::string_view kUnambiguousKeys = "\x1b[>1u";
+inline constexpr std::string_view kPreviousKeys = "\x1b[<u";
 inline constexpr std::string_view kClearScreen = "\x1b[2J";
 inline constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 // Rows 1-24 as the scroll region, and back to the whole screen.

@@ -20,7 +20,8 @@ using testing::TmuxTerminal;
 // Every blank must carry its colours although screen fills erased cells
 // with its default ones: the same hand-written maps as the direct journeys.
 TEST(TerminalKinds, InsideGnuScreenTheScreensAreTheSame) {
-  const fs::path screenDir = fs::temp_directory_path() / ("quadrell-screen-" + std::to_string(getpid()));
+  const fs::path screenDir =
+      fs::temp_directory_path() / ("quadrell-screen-" + std::to_string(getpid()));
   fs::create_directories(screenDir);
   fs::permissions(screenDir, fs::perms::owner_all);
   TmuxTerminal terminal({"env", "SCREENDIR=" + screenDir.string(), "screen", "-U", "-c",
@@ -43,15 +44,16 @@ TEST(TerminalKinds, ATerminalThatCannotPlaceTheCursorIsLeftUntouched) {
   } cases[] = {
       {"TERM=dumb", "quadrell: the terminal \"dumb\" cannot place the cursor\n"},
       {"-u TERM", "quadrell: TERM is not set; a terminal that can place the cursor is needed\n"},
-      {"TERM=no-such-terminal", "quadrell: the terminal \"no-such-terminal\" is not known to terminfo\n"},
+      {"TERM=no-such-terminal",
+       "quadrell: the terminal \"no-such-terminal\" is not known to terminfo\n"},
   };
   for (const auto& [setting, line] : cases) {
     SCOPED_TRACE(setting);
     const fs::path errors =
         fs::temp_directory_path() / ("quadrell-errors-" + std::to_string(getpid()));
-    TmuxTerminal terminal({"sh", "-c",
-                           std::string("exec env ") + setting + " " + QUADRELL_PROGRAM + " 2>" +
-                               errors.string()});
+    TmuxTerminal terminal(
+        {"sh", "-c",
+         std::string("exec env ") + setting + " " + QUADRELL_PROGRAM + " 2>" + errors.string()});
     EXPECT_EQ(terminal.WaitForExit(), 1);
     EXPECT_EQ(terminal.TtyAfter(), terminal.TtyBefore());
     std::ifstream file(errors);

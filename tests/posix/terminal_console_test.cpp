@@ -125,7 +125,7 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   }
   EXPECT_TRUE(SameSettings(pty.Settings(), before));
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033P$q q\033\\"))
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033[?u\033P$q q\033\\"))
       << sent.substr(0, 40);
   // Cursor where the program's was, then every setting undone, newest first,
   // with the shape the terminal said it had.
@@ -162,13 +162,35 @@ TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
     console.Flush();
   }
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l\033[?2026$p")) << sent.substr(0, 40);
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l\033[?2026$p\033[?u"))
+      << sent.substr(0, 40);
   // Only the frame after the answer is synchronized.
   const std::size_t synchronized = sent.find("\033[?2026h");
   ASSERT_NE(synchronized, std::string::npos);
   EXPECT_EQ(synchronized, sent.rfind("\033[?2026h"));
   EXPECT_GT(synchronized, sent.find("abcdef"));
   EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?25h\033[0m\033[?1l\033>\033[?7h"))
+      << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
+}
+
+// A terminal that answers the keyboard question gets its unambiguous keys
+// pushed, and popped on the way out; Esc then needs no pause.
+TEST(TerminalConsole, TheKeyboardEnhancementIsUsedWhereOffered) {
+  PseudoTerminal pty;
+  Collector output(pty.master());
+  TerminalCapabilities capabilities;
+  capabilities.cursorShapes = CursorShapes::kNone;
+  {
+    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+    pty.Type("\033[?0ua");
+    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    pty.Type("\033[27u\033[99;5u");
+    EXPECT_EQ(console.ReadKey(), Key::Char(27));
+    EXPECT_EQ(console.ReadKey(), Key::Char(3));
+  }
+  const std::string sent = output.Quiet();
+  EXPECT_NE(sent.find("\033[>1u"), std::string::npos);
+  EXPECT_TRUE(sent.ends_with("\033[<u\033[?2026l\033[?25h\033[0m\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 

@@ -87,6 +87,9 @@ TEST(KeyDecoderTest, DecodesEachSequenceToItsKeys) {
       {"\x1b[1;2D\x1b[1;3C\x1b[1;6H\x1b[1;9F", {kOther, kOther, kOther, kOther}},
       {"\x1b[1;5A\x1bOa\x1b[1;5P\x1b[15;2~\x1b[3;5~", {kOther, kOther, kOther, kOther, kOther}},
       {"\x1b[a\x1b[2$\x1b[7@\x1b[7;5^", {kOther, kOther, kOther, kOther}},
+      // The progressive keyboard enhancement: Esc, Ctrl and Alt keys.
+      {"\x1b[27u\x1b[99;5u\x1b[122;5u\x1b[91;5u\x1b[97;3u\x1b[127u",
+       {C(27), C(3), C(26), C(27), kOther, C(8)}},
       // Unknown and malformed sequences are consumed whole.
       {"\x1b[99~x\x1b[?1;2cy\x1b[1;2;3Az", {kOther, C('x'), kOther, C('y'), kOther, C('z')}},
       {"\x1b[[Zq\x1bO~q", {kOther, C('q'), kOther, C('q')}},
@@ -206,14 +209,15 @@ TEST(KeyDecoderTest, AKeyStringOfTheTerminalWinsOverTheBuiltInMeaning) {
 
 TEST(KeyDecoderTest, MouseReportsAndModeAnswersAreNoKeys) {
   KeyDecoder decoder;
-  decoder.Add("\x1b[M !!a\x1b[M\x1b[A\x1b\x1b[?2026;2$yb\x1b[?2026;0$y");
+  decoder.Add("\x1b[M !!a\x1b[M\x1b[A\x1b\x1b[?2026;2$yb\x1b[?2026;0$y\x1b[?0u");
   decoder.Timeout();
   EXPECT_EQ(Drain(decoder), (Keys{C('a'), C(27), C('b')}));
   std::vector<std::pair<int, bool>> reports;
   while (const std::optional<ModeReport> report = decoder.NextReport()) {
     reports.emplace_back(report->mode, report->Known());
   }
-  EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{2026, true}, {2026, false}}));
+  EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{
+                         {2026, true}, {2026, false}, {ModeReport::kKeyboardFlags, true}}));
   // Cut short by the pause, a mouse report is still swallowed.
   EXPECT_EQ(DecodeAll("\x1b[M !"), Keys{});
 }
