@@ -32,6 +32,8 @@ constexpr std::string_view kDefaultShape = "\033[0 q";
 // Plain colours first, so that the clear does not paint in the program's.
 constexpr std::string_view kPlainClear = "\033[0m\033[H\033[2J";
 constexpr std::string_view kResizeRequest = "\033[8;25;80t";
+// The box glyph whose width is asked: ═.
+constexpr std::uint8_t kWidthProbeCode = 0xCD;
 
 constexpr std::string_view kInputEndedMessage = "quadrell: standard input ended";
 
@@ -105,6 +107,12 @@ void TerminalConsole::TakeOver() {
 void TerminalConsole::AskQuestions() {
   std::string questions(kSynchronizedOutputQuestion);
   questions += kKeyboardQuestion;
+  if (capabilities_.glyphs.utf8()) {
+    // The first frame paints over the probe glyph.
+    questions += kGlyphWidthProbePlace;
+    questions += capabilities_.glyphs.Text(kWidthProbeCode);
+    questions += kCursorPositionQuestion;
+  }
   if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
     questions += kCursorShapeQuestion;
     shapeReply_.Expect();
@@ -269,12 +277,18 @@ void TerminalConsole::TakeKeys() {
   while (const std::optional<Key> key = decoder_.Next()) {
     keys_.push_back(*key);
   }
-  while (const std::optional<ModeReport> report = decoder_.NextReport()) {
+  while (const std::optional<TerminalReport> report = decoder_.NextReport()) {
     if (report->mode == kSynchronizedOutputMode && report->Known()) {
       renderer_.UseSynchronizedOutput();
     }
+    // A box glyph that took two cells: boxes from the line-drawing set.
+    if (report->mode == TerminalReport::kCursorPosition && report->value > 2 &&
+        capabilities_.glyphs.utf8() && !wideGlyphs_) {
+      renderer_.UseGlyphs(GlyphSet::Utf8WithLineDrawing(capabilities_.lineDrawing));
+      wideGlyphs_ = true;
+    }
     // Esc then comes as a sequence of its own, so a lone Esc needs no pause.
-    if (report->mode == ModeReport::kKeyboardFlags && !keyboardEnhanced_) {
+    if (report->mode == TerminalReport::kKeyboardFlags && !keyboardEnhanced_) {
       modes_.Send(kUnambiguousKeys, kPreviousKeys);
       keyboardEnhanced_ = true;
     }

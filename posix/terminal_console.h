@@ -104,6 +104,7 @@ class TerminalConsole : public ConsoleDevice {
   std::chrono::steady_clock::time_point shapeAnswerDeadline_{};
   std::deque<Key> keys_;
   bool keyboardEnhanced_ = false;
+  bool wideGlyphs_ = false;
   bool inputEnded_ = false;
   int inputEndStatus_ = 0;
   std::string inputEndMessage_;

@@ -119,7 +119,7 @@ void GlyphSet::UseLineDrawing(const LineDrawing& lineDrawing) {
   }
   for (int code = 0; code < 256; ++code) {
     const char32_t codePoint = Cp437ToUnicode(static_cast<std::uint8_t>(code));
-    if (!IsBoxGlyph(codePoint) && text_[code].size() == 1 && text_[code][0] != '?') {
+    if (!IsBoxGlyph(codePoint) && text_[code] != "?") {
       continue;  // the set has it, or a fitting stand-in
     }
     const std::optional<char> letter = LineDrawingLetter(codePoint);

@@ -52,7 +52,7 @@ struct Token {
   enum Tail { kParametersOrIntermediates, kIntermediates, kParameters };
   Tail tail = kParametersOrIntermediates;
   bool altPrefix = false;
-  ModeReport report{};
+  TerminalReport report{};
 };
 
 Token NeedMore() {
@@ -66,16 +66,35 @@ Token KeyOf(std::size_t length, Key key) {
 // left in a mouse mode: swallowed whole, whatever its three bytes are.
 constexpr std::size_t kMouseReportLength = 6;
 
-// CSI ? mode ; value $ y, the answer to a mode question, or CSI ? flags u,
-// the answer to the keyboard question.
-std::optional<ModeReport> ParseModeReport(std::string_view parameters,
-                                          std::string_view intermediates, char final) {
+// CSI row ; column R for a row other than 1 (CSI 1 ; modifier R is F3).
+std::optional<TerminalReport> ParseCursorPosition(std::string_view parameters) {
+  int row = 0;
+  int column = 0;
+  const char* end = parameters.data() + parameters.size();
+  const auto [afterRow, rowError] = std::from_chars(parameters.data(), end, row);
+  if (rowError != std::errc() || afterRow == end || *afterRow != ';' || row <= 1) {
+    return std::nullopt;
+  }
+  const auto [afterColumn, columnError] = std::from_chars(afterRow + 1, end, column);
+  if (columnError != std::errc() || afterColumn != end) {
+    return std::nullopt;
+  }
+  return TerminalReport{TerminalReport::kCursorPosition, column};
+}
+
+// CSI ? mode ; value $ y, the answer to a mode question, CSI ? flags u, the
+// answer to the keyboard question, or a cursor position report.
+std::optional<TerminalReport> ParseTerminalReport(std::string_view parameters,
+                                                  std::string_view intermediates, char final) {
+  if (final == 'R' && intermediates.empty()) {
+    return ParseCursorPosition(parameters);
+  }
   if (!parameters.starts_with('?')) {
     return std::nullopt;
   }
   if (final == 'u' && intermediates.empty() && parameters.size() > 1 &&
       parameters.find_first_not_of("0123456789", 1) == std::string_view::npos) {
-    return ModeReport{ModeReport::kKeyboardFlags, 1};
+    return TerminalReport{TerminalReport::kKeyboardFlags, 1};
   }
   if (final != 'y' || intermediates != "$") {
     return std::nullopt;
@@ -84,7 +103,7 @@ std::optional<ModeReport> ParseModeReport(std::string_view parameters,
   if (separator == std::string_view::npos) {
     return std::nullopt;
   }
-  ModeReport report;
+  TerminalReport report;
   const std::string_view mode = parameters.substr(1, separator - 1);
   const std::string_view value = parameters.substr(separator + 1);
   const auto parse = [](std::string_view text, int& number) {
@@ -141,7 +160,7 @@ Token MatchCsi(std::string_view bytes, bool timedOut) {
     return KeyOf(i, kOtherKey);
   }
   const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
-  if (const std::optional<ModeReport> report = ParseModeReport(
+  if (const std::optional<TerminalReport> report = ParseTerminalReport(
           parameters, bytes.substr(parametersEnd, i - parametersEnd), static_cast<char>(last));
       report && i <= kMaxHeldSequence) {
     Token token{Token::kReport, i + 1};
@@ -319,11 +338,11 @@ void KeyDecoder::UseEightBitInput(const GlyphSet& glyphs) {
   eightBit_ = glyphs;
 }
 
-std::optional<ModeReport> KeyDecoder::NextReport() {
+std::optional<TerminalReport> KeyDecoder::NextReport() {
   if (reports_.empty()) {
     return std::nullopt;
   }
-  const ModeReport report = reports_.front();
+  const TerminalReport report = reports_.front();
   reports_.pop_front();
   return report;
 }

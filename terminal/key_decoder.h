@@ -18,13 +18,15 @@ namespace quadrell {
 
 // A terminal's answer to a start-up question: to a mode question (DECRPM:
 // CSI ? mode ; value $ y, where value 1 or 2 (set, reset) or 3 (always set)
-// mean it knows the mode), or to the keyboard question (CSI ? flags u: it
-// has the progressive keyboard enhancement).
-struct ModeReport {
-  int mode = 0;  // kKeyboardFlags for the keyboard answer
-  int value = 0;
+// mean it knows the mode), to the keyboard question (CSI ? flags u: it has
+// the progressive keyboard enhancement), or a cursor position report
+// (CSI row ; column R) for a row other than 1, where it would be a key.
+struct TerminalReport {
+  int mode = 0;   // kKeyboardFlags or kCursorPosition for those answers
+  int value = 0;  // for the cursor position, its column
   bool Known() const { return value >= 1 && value <= 3; }
   static constexpr int kKeyboardFlags = -1;
+  static constexpr int kCursorPosition = -2;
 };
 
 class KeyDecoder {
@@ -46,7 +48,7 @@ class KeyDecoder {
   // The next decoded key, if any.
   std::optional<Key> Next();
   // The next answer to a mode question, if any: answers are no keys.
-  std::optional<ModeReport> NextReport();
+  std::optional<TerminalReport> NextReport();
 
  private:
   // A sequence whose body is skipped rather than held: a control string
@@ -71,7 +73,7 @@ class KeyDecoder {
   std::optional<GlyphSet> eightBit_;
   std::string held_;
   std::deque<Key> keys_;
-  std::deque<ModeReport> reports_;
+  std::deque<TerminalReport> reports_;
   Skipping skipping_ = Skipping::kNone;
   bool altPrefixed_ = false;  // an ESC stands before the skipped sequence
 };

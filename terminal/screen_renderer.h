@@ -28,6 +28,11 @@ class ScreenRenderer {
   void Invalidate();
   // The terminal answered that it knows synchronized output.
   void UseSynchronizedOutput() { capabilities_.synchronizedOutput = true; }
+  // Glyphs from now on in `glyphs`; the next Render repaints every cell.
+  void UseGlyphs(const GlyphSet& glyphs) {
+    capabilities_.glyphs = glyphs;
+    Invalidate();
+  }
   const TerminalCapabilities& capabilities() const { return capabilities_; }
 
  private:

@@ -97,13 +97,15 @@ std::vector<KeyString> KeyStringsOf(const TerminfoEntry& entry) {
   return keys;
 }
 
+LineDrawing LineDrawingOf(const TerminfoEntry& entry) {
+  return LineDrawing{StringOf(entry, "acsc"), StringOf(entry, "smacs"), StringOf(entry, "rmacs")};
+}
+
 GlyphSet GlyphsOf(const TerminfoEntry& entry, std::string_view codeset) {
   if (WritesUtf8(codeset)) {
     return GlyphSet();
   }
-  const LineDrawing lineDrawing{StringOf(entry, "acsc"), StringOf(entry, "smacs"),
-                                StringOf(entry, "rmacs")};
-  return GlyphSet(UpperHalfOf(codeset), lineDrawing);
+  return GlyphSet(UpperHalfOf(codeset), LineDrawingOf(entry));
 }
 
 }  // namespace
@@ -136,6 +138,7 @@ TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
   capabilities.keypadOff = StringOf(entry, "rmkx");
   capabilities.keys = KeyStringsOf(entry);
   capabilities.glyphs = GlyphsOf(entry, environment.codeset);
+  capabilities.lineDrawing = LineDrawingOf(entry);
   return capabilities;
 }
 

@@ -68,6 +68,9 @@ struct TerminalCapabilities {
   std::string keypadOff;
   std::vector<KeyString> keys;
   GlyphSet glyphs;
+  // The terminal's line-drawing set, for box glyphs that turn out to take
+  // two cells as UTF-8.
+  LineDrawing lineDrawing;
 };
 
 // Whether the entry can place the cursor at all (cup).

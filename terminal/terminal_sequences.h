@@ -23,7 +23,7 @@ inline constexpr std::string_view kLinuxDefaultCursor = "\x1b[?0c";
 inline constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
 inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
 // Whether the terminal knows synchronized output (DECRQM); the answer is a
-// ModeReport of this mode.
+// TerminalReport of this mode.
 inline constexpr int kSynchronizedOutputMode = 2026;
 inline constexpr std::string_view kSynchronizedOutputQuestion = "\x1b[?2026$p";
 // The progressive keyboard enhancement: asked for, then its first level
@@ -32,6 +32,10 @@ inline constexpr std::string_view kSynchronizedOutputQuestion = "\x1b[?2026$p";
 inline constexpr std::string_view kKeyboardQuestion = "\x1b[?u";
 inline constexpr std::string_view kUnambiguousKeys = "\x1b[>1u";
 inline constexpr std::string_view kPreviousKeys = "\x1b[<u";
+// How wide a box glyph is: one is written at the start of row 25 and the
+// cursor's place asked for (the answer is a TerminalReport of its column).
+inline constexpr std::string_view kGlyphWidthProbePlace = "\x1b[25H";
+inline constexpr std::string_view kCursorPositionQuestion = "\x1b[6n";
 inline constexpr std::string_view kClearScreen = "\x1b[2J";
 inline constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 // Rows 1-24 as the scroll region, and back to the whole screen.

@@ -125,7 +125,8 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   }
   EXPECT_TRUE(SameSettings(pty.Settings(), before));
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033[?u\033P$q q\033\\"))
+  EXPECT_TRUE(
+      sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033[?u\033[25H\u2550\033[6n\033P$q q\033\\"))
       << sent.substr(0, 40);
   // Cursor where the program's was, then every setting undone, newest first,
   // with the shape the terminal said it had.
@@ -162,7 +163,7 @@ TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
     console.Flush();
   }
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l\033[?2026$p\033[?u"))
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l\033[?2026$p\033[?u\033[25H"))
       << sent.substr(0, 40);
   // Only the frame after the answer is synchronized.
   const std::size_t synchronized = sent.find("\033[?2026h");
@@ -192,6 +193,29 @@ TEST(TerminalConsole, TheKeyboardEnhancementIsUsedWhereOffered) {
   EXPECT_NE(sent.find("\033[>1u"), std::string::npos);
   EXPECT_TRUE(sent.ends_with("\033[<u\033[?2026l\033[?25h\033[0m\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
+}
+
+// A terminal that shows the probe glyph two cells wide gets its boxes from
+// the line-drawing set from then on, the whole screen painted again.
+TEST(TerminalConsole, BoxGlyphsTwoCellsWideAreDrawnFromTheLineDrawingSet) {
+  PseudoTerminal pty;
+  Collector output(pty.master());
+  TerminalCapabilities capabilities;
+  capabilities.lineDrawing = LineDrawing{"qqxx", "\033(0", "\033(B"};
+  std::size_t before = 0;
+  {
+    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+    console.PutCell(1, 1, Cell{0xCD, 0x1F});  // ═
+    console.PutCell(1, 2, Cell{'x', 0x1F});
+    pty.Type("\033[25;3Ra");
+    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    before = output.Quiet().size();
+    console.PutCell(1, 3, Cell{'y', 0x1F});
+    console.Flush();
+  }
+  const std::string sent = output.Quiet();
+  EXPECT_NE(sent.find("\u2550x"), std::string::npos) << "the first frame, before the answer";
+  EXPECT_NE(sent.find("\033(0q\033(Bxy", before), std::string::npos) << sent.substr(before);
 }
 
 TEST(TerminalConsole, KeysFromAPipeEndTheRunWithALineForStandardError) {

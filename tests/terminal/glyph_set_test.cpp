@@ -52,6 +52,15 @@ TEST(GlyphSet, NoGlyphIsEverSentAsAByteFrom0x80To0x9F) {
   }
 }
 
+TEST(GlyphSet, WideBoxGlyphsCanComeFromTheLineDrawingSetAlone) {
+  const GlyphSet glyphs = GlyphSet::Utf8WithLineDrawing(kXtermLineDrawing);
+  EXPECT_TRUE(glyphs.utf8());
+  EXPECT_EQ(glyphs.Text(0xCD), "\x1b(0q\x1b(B");  // ═
+  EXPECT_EQ(glyphs.Text(0xDB), "#");              // █: not in this set
+  EXPECT_EQ(glyphs.Text(0x82), "\u00e9");         // é stays UTF-8
+  EXPECT_EQ(glyphs.Text(0xF8), "\u00b0");         // ° too
+}
+
 TEST(GlyphSet, TypedBytesAreReadInTheLocalesSet) {
   const GlyphSet latin1(UpperHalfOf("ISO-8859-1"), kXtermLineDrawing);
   EXPECT_EQ(latin1.TypedCode(0xE9), std::optional<std::uint8_t>(0x82));  // é

@@ -209,15 +209,18 @@ TEST(KeyDecoderTest, AKeyStringOfTheTerminalWinsOverTheBuiltInMeaning) {
 
 TEST(KeyDecoderTest, MouseReportsAndModeAnswersAreNoKeys) {
   KeyDecoder decoder;
-  decoder.Add("\x1b[M !!a\x1b[M\x1b[A\x1b\x1b[?2026;2$yb\x1b[?2026;0$y\x1b[?0u");
+  decoder.Add("\x1b[M !!a\x1b[M\x1b[A\x1b\x1b[?2026;2$yb\x1b[?2026;0$y\x1b[?0u\x1b[25;3R\x1b[1;2R");
   decoder.Timeout();
-  EXPECT_EQ(Drain(decoder), (Keys{C('a'), C(27), C('b')}));
+  // CSI 1;2R is Shift-F3, not the answer: the probe is never on row 1.
+  EXPECT_EQ(Drain(decoder), (Keys{C('a'), C(27), C('b'), kOther}));
   std::vector<std::pair<int, bool>> reports;
-  while (const std::optional<ModeReport> report = decoder.NextReport()) {
+  while (const std::optional<TerminalReport> report = decoder.NextReport()) {
     reports.emplace_back(report->mode, report->Known());
   }
-  EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{
-                         {2026, true}, {2026, false}, {ModeReport::kKeyboardFlags, true}}));
+  EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{2026, true},
+                                                        {2026, false},
+                                                        {TerminalReport::kKeyboardFlags, true},
+                                                        {TerminalReport::kCursorPosition, true}}));
   // Cut short by the pause, a mouse report is still swallowed.
   EXPECT_EQ(DecodeAll("\x1b[M !"), Keys{});
 }
