@@ -80,21 +80,21 @@ void TypeJourney(MemoryConsole& keys) {
       keys.Type(Key::Char(static_cast<std::uint8_t>(c == '\n' ? 13 : c)));
     }
   };
-  text("\n");             // the title screen
-  text("9\nx\n");         // a refused selection
-  text("1\n12");          // PEAK from RMS, with the editing keys
-  for (const Key key : {Ext(ExtendedKey::kLeft), Ext(ExtendedKey::kInsert), Key::Char('3'),
-                        Ext(ExtendedKey::kHome), Ext(ExtendedKey::kDelete),
-                        Ext(ExtendedKey::kEnd), Key::Char(8), Key::Char('0'),
-                        Ext(ExtendedKey::kCtrlLeft), Ext(ExtendedKey::kCtrlRight)}) {
+  text("\n");      // the title screen
+  text("9\nx\n");  // a refused selection
+  text("1\n12");   // PEAK from RMS, with the editing keys
+  for (const Key key :
+       {Ext(ExtendedKey::kLeft), Ext(ExtendedKey::kInsert), Key::Char('3'), Ext(ExtendedKey::kHome),
+        Ext(ExtendedKey::kDelete), Ext(ExtendedKey::kEnd), Key::Char(8), Key::Char('0'),
+        Ext(ExtendedKey::kCtrlLeft), Ext(ExtendedKey::kCtrlRight)}) {
     keys.Type(key);
   }
-  text("\nm\n");          // the result, then the menu request
-  text("5\n100\ny\nm\n");  // DC average from PEAK, with the question
+  text("\nm\n");                // the result, then the menu request
+  text("5\n100\ny\nm\n");       // DC average from PEAK, with the question
   text("7\n60\n2\n-3\n\nm\n");  // the ripple frequency, with a refusal
-  text("3\n-5\n\nm\n");   // RMS from PEAK, a refused value, the menu request
-  text("abc\n\n");        // a refused selection
-  text("8\n");            // the end
+  text("3\n-5\n\nm\n");         // RMS from PEAK, a refused value, the menu request
+  text("abc\n\n");              // a refused selection
+  text("8\n");                  // the end
 }
 
 std::size_t OurBytes(const std::vector<Shown>& frames, bool trueColour) {

@@ -36,6 +36,10 @@ class ScreenRenderer {
   const TerminalCapabilities& capabilities() const { return capabilities_; }
 
  private:
+  class Ways;
+  void ConsiderScrolls(Ways& ways, const Frame& wanted, int scrolls) const;
+  void ConsiderClears(Ways& ways, const Frame& wanted) const;
+
   TerminalCapabilities capabilities_;
   Frame shown_{};
   TerminalState terminal_{};

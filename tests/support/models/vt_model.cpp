@@ -73,12 +73,15 @@ int Or(int value, int fallback) {
 }
 
 std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF)
+  if (lead >= 0xC2 && lead <= 0xDF) {
     return 2;
-  if (lead >= 0xE0 && lead <= 0xEF)
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
     return 3;
-  if (lead >= 0xF0 && lead <= 0xF4)
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
     return 4;
+  }
   return 0;
 }
 
@@ -89,37 +92,7 @@ void VtModel::Feed(std::string_view bytes) {
     pending_ += c;
     const auto first = static_cast<unsigned char>(pending_[0]);
     if (first == 0x1B) {
-      if (pending_.size() == 1) {
-        continue;
-      }
-      if (pending_[1] == '(') {
-        // Designating G0: 0 is the line-drawing set, B plain ASCII.
-        if (pending_.size() == 3) {
-          if (pending_[2] == '0' || pending_[2] == 'B') {
-            lineDrawing = pending_[2] == '0';
-          } else {
-            Reject(pending_);
-          }
-          pending_.clear();
-        }
-        continue;
-      }
-      if (pending_[1] != '[') {
-        Reject(pending_);
-        pending_.clear();
-        continue;
-      }
-      const auto last = static_cast<unsigned char>(pending_.back());
-      if (pending_.size() == 2 || (last >= 0x20 && last <= 0x3F)) {
-        continue;
-      }
-      if (last >= 0x40 && last <= 0x7E) {
-        Sequence(std::string_view(pending_).substr(2, pending_.size() - 3),
-                 static_cast<char>(last));
-      } else {
-        Reject(pending_);
-      }
-      pending_.clear();
+      FeedEscape();
     } else if (first < 0x80) {
       pending_.clear();
       if (first < 0x20 || first == 0x7F) {
@@ -135,29 +108,69 @@ void VtModel::Feed(std::string_view bytes) {
         Print(first);  // ISO-8859-1 is the first 256 code points
       }
     } else {
-      const std::size_t length = Utf8Length(first);
-      const auto last = static_cast<unsigned char>(pending_.back());
-      if (length == 0 || (pending_.size() > 1 && (last & 0xC0) != 0x80)) {
-        Reject(pending_);
-        pending_.clear();
-        continue;
-      }
-      if (pending_.size() < length) {
-        continue;
-      }
-      char32_t codePoint = first & (0x7F >> length);
-      for (std::size_t i = 1; i < length; ++i) {
-        codePoint = (codePoint << 6) | (pending_[i] & 0x3F);
-      }
-      constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-      if (codePoint < kSmallest[length] || (codePoint >= 0x80 && codePoint < 0xA0)) {
-        Reject(pending_);  // overlong, or a C1 control in disguise
+      FeedUtf8();
+    }
+  }
+}
+
+// `pending_` holds ESC and what followed it so far.
+void VtModel::FeedEscape() {
+  if (pending_.size() == 1) {
+    return;
+  }
+  if (pending_[1] == '(') {
+    // Designating G0: 0 is the line-drawing set, B plain ASCII.
+    if (pending_.size() == 3) {
+      if (pending_[2] == '0' || pending_[2] == 'B') {
+        lineDrawing = pending_[2] == '0';
       } else {
-        Print(codePoint);
+        Reject(pending_);
       }
       pending_.clear();
     }
+    return;
   }
+  if (pending_[1] != '[') {
+    Reject(pending_);
+    pending_.clear();
+    return;
+  }
+  const auto last = static_cast<unsigned char>(pending_.back());
+  if (pending_.size() == 2 || (last >= 0x20 && last <= 0x3F)) {
+    return;
+  }
+  if (last >= 0x40 && last <= 0x7E) {
+    Sequence(std::string_view(pending_).substr(2, pending_.size() - 3), static_cast<char>(last));
+  } else {
+    Reject(pending_);
+  }
+  pending_.clear();
+}
+
+// `pending_` holds the bytes of a UTF-8 character so far.
+void VtModel::FeedUtf8() {
+  const auto first = static_cast<unsigned char>(pending_[0]);
+  const std::size_t length = Utf8Length(first);
+  const auto last = static_cast<unsigned char>(pending_.back());
+  if (length == 0 || (pending_.size() > 1 && (last & 0xC0) != 0x80)) {
+    Reject(pending_);
+    pending_.clear();
+    return;
+  }
+  if (pending_.size() < length) {
+    return;
+  }
+  char32_t codePoint = first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    codePoint = (codePoint << 6) | (pending_[i] & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codePoint < kSmallest[length] || (codePoint >= 0x80 && codePoint < 0xA0)) {
+    Reject(pending_);  // overlong, or a C1 control in disguise
+  } else {
+    Print(codePoint);
+  }
+  pending_.clear();
 }
 
 void VtModel::Print(char32_t codePoint) {
@@ -201,29 +214,82 @@ void VtModel::Control(unsigned char byte) {
   }
 }
 
-void VtModel::Sequence(std::string_view parameters, char final) {
-  const std::string whole = "\x1b[" + std::string(parameters) + final;
+// The sequences of modes and of the cursor's look; false for any other.
+bool VtModel::CursorSequence(std::string_view parameters, char final, const std::string& whole) {
   if (parameters == "?25" && (final == 'h' || final == 'l')) {
     cursorVisible = final == 'h';
-    return;
+    return true;
   }
   if (parameters == "?2026" && (final == 'h' || final == 'l')) {
     if (synchronized == (final == 'h')) {
       Reject(whole);  // nested or unmatched
     }
     synchronized = final == 'h';
-    return;
+    return true;
   }
   if (final == 'c' && (parameters == "?0" || parameters == "?2" || parameters == "?4")) {
     linuxCursor = parameters[1] - '0';
-    return;
+    return true;
   }
   if (final == 'q') {
     if (parameters != "2 " && parameters != "4 ") {
       Reject(whole);
-      return;
+      return true;
     }
     cursorStyle = parameters[0] - '0';
+    return true;
+  }
+  return false;
+}
+
+// The cursor movements; false for any other sequence.
+bool VtModel::Move(const std::vector<int>& n, char final) {
+  const int count = Or(n[0], 1);
+  switch (final) {
+    case 'H':
+      if (n.size() > 2) {
+        return false;
+      }
+      row = std::clamp(Or(n[0], 1), 1, kScreenRows);
+      column = std::clamp(n.size() > 1 ? Or(n[1], 1) : 1, 1, kScreenColumns);
+      return true;
+    case 'G':
+      column = std::clamp(count, 1, kScreenColumns);
+      return true;
+    case 'A':
+      row = std::max(row - count, 1);
+      return true;
+    case 'B':
+      row = std::min(row + count, kScreenRows);
+      return true;
+    case 'C':
+      column = std::min(column + count, kScreenColumns);
+      return true;
+    case 'D':
+      column = std::max(column - count, 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// DECSTBM; false when the region is not one a terminal would take.
+bool VtModel::SetRegion(const std::vector<int>& n) {
+  const int top = Or(n[0], 1);
+  const int bottom = n.size() > 1 ? Or(n[1], kScreenRows) : kScreenRows;
+  if (n.size() > 2 || top >= bottom || bottom > kScreenRows) {
+    return false;
+  }
+  regionTop = top;
+  regionBottom = bottom;
+  row = 1;
+  column = 1;
+  return true;
+}
+
+void VtModel::Sequence(std::string_view parameters, char final) {
+  const std::string whole = "\x1b[" + std::string(parameters) + final;
+  if (CursorSequence(parameters, final, whole)) {
     return;
   }
   const std::optional<std::vector<int>> numbers = Numbers(parameters);
@@ -232,30 +298,11 @@ void VtModel::Sequence(std::string_view parameters, char final) {
     return;
   }
   const std::vector<int>& n = *numbers;
+  if (Move(n, final)) {
+    return;
+  }
   const int count = Or(n[0], 1);
   switch (final) {
-    case 'H':
-      if (n.size() > 2) {
-        break;
-      }
-      row = std::clamp(Or(n[0], 1), 1, kScreenRows);
-      column = std::clamp(n.size() > 1 ? Or(n[1], 1) : 1, 1, kScreenColumns);
-      return;
-    case 'G':
-      column = std::clamp(count, 1, kScreenColumns);
-      return;
-    case 'A':
-      row = std::max(row - count, 1);
-      return;
-    case 'B':
-      row = std::min(row + count, kScreenRows);
-      return;
-    case 'C':
-      column = std::min(column + count, kScreenColumns);
-      return;
-    case 'D':
-      column = std::max(column - count, 1);
-      return;
     case 'J':
       if (n.size() == 1 && n[0] == 2) {
         for (int r = 1; r <= kScreenRows; ++r) {
@@ -287,54 +334,51 @@ void VtModel::Sequence(std::string_view parameters, char final) {
       }
       ScrollRegionUp(count);
       return;
-    case 'r': {
-      const int top = Or(n[0], 1);
-      const int bottom = n.size() > 1 ? Or(n[1], kScreenRows) : kScreenRows;
-      if (n.size() > 2 || top >= bottom || bottom > kScreenRows) {
+    case 'r':
+      if (!SetRegion(n)) {
         break;
       }
-      regionTop = top;
-      regionBottom = bottom;
-      row = 1;
-      column = 1;
       return;
-    }
     case 'm':
-      for (std::size_t i = 0; i < n.size(); ++i) {
-        const int p = n[i];
-        if (p == 38 || p == 48) {
-          if (!Colour(n, i)) {
-            Reject(whole);
-            return;
-          }
-        } else if (p == 0) {
-          // The terminal's default colours are not ours to assume.
-          attribute = 0x07;
-          foregroundSet = false;
-          backgroundSet = false;
-        } else if (p == 5) {
-          attribute |= 0x80;
-        } else if (p == 25) {
-          attribute &= 0x7F;
-        } else if (p >= 30 && p <= 37) {
-          attribute = static_cast<std::uint8_t>((attribute & 0xF0) | kAnsiToPc[p - 30]);
-          foregroundSet = true;
-        } else if (p >= 90 && p <= 97) {
-          attribute = static_cast<std::uint8_t>((attribute & 0xF0) | (8 + kAnsiToPc[p - 90]));
-          foregroundSet = true;
-        } else if (p >= 40 && p <= 47) {
-          attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (kAnsiToPc[p - 40] << 4));
-          backgroundSet = true;
-        } else {
-          Reject(whole);
-          return;
-        }
-      }
+      SetColours(n, whole);
       return;
     default:
       break;
   }
   Reject(whole);
+}
+
+void VtModel::SetColours(const std::vector<int>& n, const std::string& whole) {
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    const int p = n[i];
+    if (p == 38 || p == 48) {
+      if (!Colour(n, i)) {
+        Reject(whole);
+        return;
+      }
+    } else if (p == 0) {
+      // The terminal's default colours are not ours to assume.
+      attribute = 0x07;
+      foregroundSet = false;
+      backgroundSet = false;
+    } else if (p == 5) {
+      attribute |= 0x80;
+    } else if (p == 25) {
+      attribute &= 0x7F;
+    } else if (p >= 30 && p <= 37) {
+      attribute = static_cast<std::uint8_t>((attribute & 0xF0) | kAnsiToPc[p - 30]);
+      foregroundSet = true;
+    } else if (p >= 90 && p <= 97) {
+      attribute = static_cast<std::uint8_t>((attribute & 0xF0) | (8 + kAnsiToPc[p - 90]));
+      foregroundSet = true;
+    } else if (p >= 40 && p <= 47) {
+      attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (kAnsiToPc[p - 40] << 4));
+      backgroundSet = true;
+    } else {
+      Reject(whole);
+      return;
+    }
+  }
 }
 
 // Without background colour erase the new rows take the terminal's own

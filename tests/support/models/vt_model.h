@@ -44,14 +44,20 @@ class VtModel {
   std::vector<std::string> errors;
 
  private:
+  void FeedEscape();
+  void FeedUtf8();
   void Print(char32_t codePoint);
   void Control(unsigned char byte);
   void Sequence(std::string_view parameters, char final);
+  bool CursorSequence(std::string_view parameters, char final, const std::string& whole);
+  bool Move(const std::vector<int>& n, char final);
+  bool SetRegion(const std::vector<int>& n);
   void ScrollRegionUp(int count);
   void RequireColours();
   void Reject(std::string_view what);
   bool Colour(const std::vector<int>& n, std::size_t& i);
-  void Erase(int row, int first, int last);
+  void Erase(int line, int first, int last);
+  void SetColours(const std::vector<int>& n, const std::string& whole);
 
   std::string pending_;                      // an unfinished escape sequence or UTF-8 character
   std::optional<std::uint8_t> lastPrinted_;  // what REP repeats
