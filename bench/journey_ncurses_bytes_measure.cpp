@@ -4,20 +4,13 @@
 // sequence of screens on xterm-256color (its doupdate works out the
 // differences). Frames are taken as the terminal console takes them:
 // whenever the program waits for a key, and at the end.
-#define NCURSES_WIDECHAR 1
-
-#include <curses.h>
-
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bench/menu_frame.h"
+#include "bench/frame_console.h"
+#include "bench/ncurses_peer.h"
 #include "console/console.h"
-#include "console/cp437.h"
-#include "console/memory_console.h"
 #include "console/text_screen.h"
 #include "shell/program.h"
 #include "terminal/screen_renderer.h"
@@ -28,46 +21,6 @@ namespace {
 struct Shown {
   Frame frame;
   int scrolls;
-};
-
-// A memory console that keeps the frame of every wait for a key.
-class RecordingConsole : public ConsoleDevice {
- public:
-  void PutCell(int row, int column, Cell cell) override { memory_.PutCell(row, column, cell); }
-  void ScrollUp(std::uint8_t attribute) override {
-    memory_.ScrollUp(attribute);
-    ++scrolls_;
-  }
-  void FillRows(int firstRow, int lastRow, std::uint8_t attribute) override {
-    memory_.FillRows(firstRow, lastRow, attribute);
-  }
-  void SetCursor(int row, int column, CursorShape shape) override {
-    memory_.SetCursor(row, column, shape);
-  }
-  void Bell() override {}
-  bool KeyWaiting() override { return memory_.KeyWaiting(); }
-  Key ReadKey() override {
-    Flush();
-    ++keysRead_;
-    return memory_.ReadKey();
-  }
-  void DiscardKeys() override { memory_.DiscardKeys(); }
-  void Flush() override {
-    frames_.push_back(Shown{SnapshotOf(memory_), scrolls_});
-    scrolls_ = 0;
-  }
-  void WaitBriefly(std::chrono::milliseconds) override {}
-  bool IsInteractive() const override { return true; }
-
-  MemoryConsole& memory() { return memory_; }
-  const std::vector<Shown>& frames() const { return frames_; }
-  int keysRead() const { return keysRead_; }
-
- private:
-  MemoryConsole memory_;
-  int scrolls_ = 0;
-  int keysRead_ = 0;
-  std::vector<Shown> frames_;
 };
 
 constexpr Key Ext(ExtendedKey key) {
@@ -110,45 +63,14 @@ std::size_t OurBytes(const std::vector<Shown>& frames, bool trueColour) {
   return total;
 }
 
-constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-short PairOf(std::uint8_t attribute) {
-  return static_cast<short>((attribute & 0x7F) + 1);
-}
-
-cchar_t CellOf(Cell cell) {
-  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.code)), L'\0'};
-  const attr_t blink = (cell.attribute & 0x80) ? A_BLINK : A_NORMAL;
-  cchar_t wide;
-  setcchar(&wide, text, blink, PairOf(cell.attribute), nullptr);
-  return wide;
-}
-
-long BytesWritten(std::FILE* file) {
-  std::fflush(file);
-  return std::ftell(file);
-}
-
 // -1 when ncurses cannot be set up here.
 long NcursesBytes(const std::vector<Shown>& frames) {
-  std::setlocale(LC_ALL, "C.UTF-8");
-  setenv("LINES", "25", 1);
-  setenv("COLUMNS", "80", 1);
   std::FILE* output = std::tmpfile();
   std::FILE* input = std::fopen("/dev/null", "r");
-  SCREEN* terminal = output && input ? newterm("xterm-256color", output, input) : nullptr;
+  SCREEN* terminal = output && input ? OpenPeer(output, input) : nullptr;
   if (terminal == nullptr) {
     return -1;
   }
-  start_color();
-  for (int attribute = 0; attribute < 128; ++attribute) {
-    const int foreground = kPcToAnsi[attribute & 7] + (attribute & 8);
-    const int background = kPcToAnsi[(attribute >> 4) & 7];
-    init_pair(PairOf(static_cast<std::uint8_t>(attribute)), static_cast<short>(foreground),
-              static_cast<short>(background));
-  }
-  curs_set(0);
-  refresh();  // the set-up: modes and the first clear, not counted
   const long setUp = BytesWritten(output);
   for (const Shown& shown : frames) {
     for (int row = 0; row < kScreenRows; ++row) {
@@ -163,10 +85,7 @@ long NcursesBytes(const std::vector<Shown>& frames) {
     refresh();
   }
   const long theirs = BytesWritten(output) - setUp;
-  endwin();
-  delscreen(terminal);
-  std::fclose(input);
-  std::fclose(output);
+  ClosePeer(terminal, output, input);
   return theirs;
 }
 
@@ -177,7 +96,10 @@ int main() {
   using namespace quadrell;
   using namespace quadrell::bench;
 
-  RecordingConsole device;
+  std::vector<Shown> frames;
+  FrameConsole device([&frames](const Frame& frame, int scrolls) {
+    frames.push_back(Shown{frame, scrolls});
+  });
   TextScreen screen(device);
   Console console{device, screen};
   TypeJourney(device.memory());
@@ -187,7 +109,6 @@ int main() {
     std::fprintf(stderr, "the journey stopped early: %s\n", stopped.what());
   }
   device.Flush();
-  const std::vector<Shown>& frames = device.frames();
   const int keys = device.keysRead();
   const std::size_t ours16 = OurBytes(frames, false);
   const std::size_t ours24 = OurBytes(frames, true);
