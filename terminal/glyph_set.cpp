@@ -117,6 +117,8 @@ void GlyphSet::UseLineDrawing(const LineDrawing& lineDrawing) {
       !SevenBitText(lineDrawing.off)) {
     return;
   }
+  shiftIn_ = lineDrawing.on;
+  shiftOut_ = lineDrawing.off;
   for (int code = 0; code < 256; ++code) {
     const char32_t codePoint = Cp437ToUnicode(static_cast<std::uint8_t>(code));
     if (!IsBoxGlyph(codePoint) && text_[code] != "?") {

@@ -44,6 +44,10 @@ class GlyphSet {
   // True where the text switches to the line-drawing set: a repeat of it
   // would repeat the switch, not the glyph.
   bool Shifted(std::uint8_t code) const { return shifted_[code]; }
+  // The switches into and out of the line-drawing set that shifted texts
+  // begin and end with.
+  const std::string& shiftIn() const { return shiftIn_; }
+  const std::string& shiftOut() const { return shiftOut_; }
   // The code typed as byte 0x80-0xFF in an 8-bit set, if code page 437
   // has its character.
   std::optional<std::uint8_t> TypedCode(unsigned char byte) const;
@@ -53,6 +57,8 @@ class GlyphSet {
 
   std::array<std::string, 256> text_;
   std::array<bool, 256> shifted_{};
+  std::string shiftIn_;
+  std::string shiftOut_;
   std::array<std::optional<std::uint8_t>, 128> typed_{};
   bool utf8Input_ = true;
 };

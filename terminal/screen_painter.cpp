@@ -394,9 +394,20 @@ void ScreenPainter::MoveTo(Position to) {
 void ScreenPainter::Write(int row, int column, Cell cell) {
   MoveTo(Position{row, column});
   SetAttribute(cell.attribute);
-  Send(Glyph(cell.code));
+  SendGlyph(cell.code);
   cells_[row - 1][column - 1] = cell;
   terminal_.cursor = Position{row, std::min(column + 1, kScreenColumns)};
+}
+
+void ScreenPainter::SendGlyph(std::uint8_t code) {
+  const GlyphSet& glyphs = capabilities_->glyphs;
+  const std::string& text = glyphs.Text(code);
+  if (glyphs.Shifted(code) && output_.ends_with(glyphs.shiftOut())) {
+    output_.resize(output_.size() - glyphs.shiftOut().size());
+    Send(std::string_view(text).substr(glyphs.shiftIn().size()));
+    return;
+  }
+  Send(text);
 }
 
 void ScreenPainter::WriteRepeated(int row, int column, Cell cell, int count) {

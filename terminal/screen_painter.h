@@ -52,6 +52,9 @@ class ScreenPainter {
   // Takes the steps the row painter chose, left to right.
   void Replay(int row, const Row& wanted, const std::vector<PaintStep>& steps);
   void Send(std::string_view text) { output_ += text; }
+  // A glyph right after one of the line-drawing set stays in that set: the
+  // switch out and back in again is left out.
+  void SendGlyph(std::uint8_t code);
   void SetAttribute(std::uint8_t attribute);
   void MoveTo(Position to);
   void Write(int row, int column, Cell cell);
