@@ -81,6 +81,12 @@ bool IsLinuxConsole(std::string_view term) {
   return term == "linux" || term.starts_with("linux-");
 }
 
+// st reports every sequence it does not know on its own standard error, and
+// knows none of the start-up questions.
+bool IsSt(std::string_view term) {
+  return term == "st" || term.starts_with("st-");
+}
+
 bool IsScreen(std::string_view term) {
   return term == "screen" || term.starts_with("screen.") || term.starts_with("screen-");
 }
@@ -133,7 +139,7 @@ TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
   } else {
     capabilities.cursorShapes = CursorShapes::kNone;
   }
-  capabilities.answersQuestions = IsXtermLike(term) || IsScreen(term);
+  capabilities.answersQuestions = (IsXtermLike(term) && !IsSt(term)) || IsScreen(term);
   capabilities.keypadOn = StringOf(entry, "smkx");
   capabilities.keypadOff = StringOf(entry, "rmkx");
   capabilities.keys = KeyStringsOf(entry);

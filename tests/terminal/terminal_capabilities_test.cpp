@@ -38,7 +38,8 @@ TEST(TerminalCapabilities, WeighOnlyWhatTheEntryAndTheEnvironmentSay) {
        true},
       {"linux", LinuxEntry(), "", true, true, false, false, false, CursorShapes::kLinuxConsole,
        false},
-      {"st-256color", StEntry(), "", true, true, false, true, false, CursorShapes::kDecscusr, true},
+      {"st-256color", StEntry(), "", true, true, false, true, false, CursorShapes::kDecscusr,
+       false},
       // An entry that has Ss, whatever its name.
       {"vt420", StEntry(), "", true, true, false, true, false, CursorShapes::kDecscusr, false},
   };
