@@ -27,6 +27,7 @@ TEST(GlyphSet, AnEightBitSetSendsItsOwnBytesTheLineDrawingSetOrAStandIn) {
       {0xDB, "#", "#"},              // █: not in this line-drawing set
       {0xF2, "\x1b(0z\x1b(B", "?"},  // ≥
       {0x01, "?", "?"},              // ☺
+      {0x04, "\x1b(0`\x1b(B", "?"},  // ♦
       {0x00, " ", " "},
   };
   for (const auto& [code, inLatin1, inAscii] : cases) {
