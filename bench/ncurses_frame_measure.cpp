@@ -1,74 +1,31 @@
 // Bytes that ncurses sends for the first full frame of the main menu
 // (the same cells as render_bytes_measure), for comparison with our
 // renderer: both repaint it from a clear, on an 80x25 xterm-256color.
-#define NCURSES_WIDECHAR 1
-
-#include <curses.h>
-
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 
 #include "bench/menu_frame.h"
-#include "console/cp437.h"
-#include "console/memory_console.h"
-#include "console/text_screen.h"
+#include "bench/ncurses_peer.h"
 #include "terminal/screen_renderer.h"
-
-namespace {
-
-constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// Colour pair n + 1 is attribute n without its blink bit.
-short PairOf(std::uint8_t attribute) {
-  return static_cast<short>((attribute & 0x7F) + 1);
-}
-
-cchar_t CellOf(quadrell::Cell cell) {
-  wchar_t text[2] = {static_cast<wchar_t>(quadrell::Cp437ToUnicode(cell.code)), L'\0'};
-  const attr_t blink = (cell.attribute & 0x80) ? A_BLINK : A_NORMAL;
-  cchar_t wide;
-  setcchar(&wide, text, blink, PairOf(cell.attribute), nullptr);
-  return wide;
-}
-
-long BytesWritten(std::FILE* file) {
-  std::fflush(file);
-  return std::ftell(file);
-}
-
-}  // namespace
 
 int main() {
   using namespace quadrell;
+  using namespace quadrell::bench;
 
-  const Frame frame = bench::MenuFrame();
+  const Frame frame = MenuFrame();
   ScreenRenderer renderer;
   const std::size_t ours = renderer.Render(frame, 0).size();
 
-  std::setlocale(LC_ALL, "C.UTF-8");
-  setenv("LINES", "25", 1);
-  setenv("COLUMNS", "80", 1);
   std::FILE* output = std::tmpfile();
   std::FILE* input = std::fopen("/dev/null", "r");
   if (output == nullptr || input == nullptr) {
     std::fprintf(stderr, "cannot open the files for ncurses\n");
     return 1;
   }
-  SCREEN* terminal = newterm("xterm-256color", output, input);
+  SCREEN* terminal = OpenPeer(output, input);
   if (terminal == nullptr) {
     std::fprintf(stderr, "ncurses knows no xterm-256color here\n");
     return 1;
   }
-  start_color();
-  for (int attribute = 0; attribute < 128; ++attribute) {
-    const int foreground = kPcToAnsi[attribute & 7] + (attribute & 8);
-    const int background = kPcToAnsi[(attribute >> 4) & 7];
-    init_pair(PairOf(static_cast<std::uint8_t>(attribute)), static_cast<short>(foreground),
-              static_cast<short>(background));
-  }
-  curs_set(0);
-  refresh();  // the set-up: alternate screen, modes, first clear
   const long setUp = BytesWritten(output);
 
   // The clear in the commonest colour of the blanks, as ours; then every cell.
@@ -93,10 +50,7 @@ int main() {
   clearok(curscr, TRUE);
   refresh();
   const long theirs = BytesWritten(output) - setUp;
-  endwin();
-  delscreen(terminal);
-  std::fclose(input);
-  std::fclose(output);
+  ClosePeer(terminal, output, input);
 
   std::printf("%-52s %10s\n", "first full frame of the menu, repainted from a clear", "bytes");
   std::printf("%-52s %10zu\n", "our renderer", ours);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_console.h"
 #include "bench/menu_frame.h"
 #include "console/console.h"
 #include "console/line_entry.h"
@@ -17,46 +18,6 @@
 
 namespace quadrell::bench {
 namespace {
-
-// A memory console that renders the screen each time the program waits for
-// a key, counting the scrolls in between as the terminal console does.
-class RenderingConsole : public ConsoleDevice {
- public:
-  void PutCell(int row, int column, Cell cell) override { memory_.PutCell(row, column, cell); }
-  void ScrollUp(std::uint8_t attribute) override {
-    memory_.ScrollUp(attribute);
-    ++scrolls_;
-  }
-  void FillRows(int firstRow, int lastRow, std::uint8_t attribute) override {
-    memory_.FillRows(firstRow, lastRow, attribute);
-  }
-  void SetCursor(int row, int column, CursorShape shape) override {
-    memory_.SetCursor(row, column, shape);
-  }
-  void Bell() override {}
-  bool KeyWaiting() override { return memory_.KeyWaiting(); }
-  Key ReadKey() override {
-    Flush();
-    return memory_.ReadKey();
-  }
-  void DiscardKeys() override { memory_.DiscardKeys(); }
-  void Flush() override {
-    sent_.push_back(renderer_.Render(SnapshotOf(memory_), scrolls_).size());
-    scrolls_ = 0;
-  }
-  void WaitBriefly(std::chrono::milliseconds) override {}
-  bool IsInteractive() const override { return true; }
-
-  MemoryConsole& memory() { return memory_; }
-  // Bytes of each render so far, in order.
-  const std::vector<std::size_t>& sent() const { return sent_; }
-
- private:
-  MemoryConsole memory_;
-  ScreenRenderer renderer_;
-  int scrolls_ = 0;
-  std::vector<std::size_t> sent_;
-};
 
 double Average(const std::vector<std::size_t>& values, std::size_t from, std::size_t count) {
   double sum = 0;
@@ -73,7 +34,12 @@ int main() {
   using namespace quadrell;
   using namespace quadrell::bench;
 
-  RenderingConsole device;
+  // Each frame rendered as the program waits for a key; the bytes of each.
+  ScreenRenderer renderer;
+  std::vector<std::size_t> sent;
+  FrameConsole device([&renderer, &sent](const Frame& frame, int scrolls) {
+    sent.push_back(renderer.Render(frame, scrolls).size());
+  });
   TextScreen screen(device);
   Console console{device, screen};
 
@@ -93,16 +59,15 @@ int main() {
   screen.PlaceCursor(25, 1);
   screen.WriteLine(Padded(" Press <ENTER> to return to the main menu.", 80));
   device.Flush();
-  const std::size_t footer = device.sent().back();
+  const std::size_t footer = sent.back();
 
   // ENTER at an entry on row 25: the line end scrolls rows 1-24.
   screen.PlaceCursor(25, 1);
   device.memory().Type(Key::Char(13));
   LineEntry(console, " Press <ENTER> to return to the main menu.");
   device.Flush();
-  const std::size_t enter = device.sent().back();
+  const std::size_t enter = sent.back();
 
-  const std::vector<std::size_t>& sent = device.sent();
   const double typing = Average(sent, 1, n);
   const double deleting = Average(sent, 1 + n, n);
   std::printf("%-52s %10s %8s\n", "screen renderer, bytes sent", "bytes", "goal");

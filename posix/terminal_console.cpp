@@ -33,6 +33,8 @@ constexpr std::string_view kAutowrapOn = "\033[?7h";
 constexpr std::string_view kPlainColours = "\033[0m";
 constexpr std::string_view kDefaultShape = "\033[0 q";
 constexpr std::string_view kResizeRequest = "\033[8;25;80t";
+// The box glyph whose width is asked: ═.
+constexpr std::uint8_t kWidthProbeCode = 0xCD;
 
 constexpr std::string_view kInputEndedMessage = "quadrell: standard input ended";
 constexpr std::string_view kTerminalClosedMessage = "quadrell: the terminal was closed";
@@ -53,14 +55,20 @@ bool Readable(int fd) {
 
 TerminalConsole::TerminalConsole() : TerminalConsole(STDIN_FILENO, STDOUT_FILENO) {}
 
-TerminalConsole::TerminalConsole(int inFd, int outFd)
+TerminalConsole::TerminalConsole(int inFd, int outFd, TerminalCapabilities capabilities)
     : inFd_(inFd),
       outFd_(outFd),
       inIsTerminal_(isatty(inFd) == 1),
       outIsTerminal_(isatty(outFd) == 1),
       interactive_(inIsTerminal_ && outIsTerminal_),
+      capabilities_(std::move(capabilities)),
       modes_(outFd),
-      signals_(modes_) {
+      signals_(modes_),
+      renderer_(capabilities_) {
+  decoder_.UseKeyStrings(capabilities_.keys);
+  if (!capabilities_.glyphs.utf8()) {
+    decoder_.UseEightBitInput(capabilities_.glyphs);
+  }
   try {
     TakeOver();
   } catch (...) {
@@ -83,17 +91,43 @@ void TerminalConsole::TakeOver() {
     }
   }
   modes_.Send(kAutowrapOff, kAutowrapOn);
+  if (!capabilities_.keypadOn.empty()) {
+    modes_.Send(capabilities_.keypadOn, capabilities_.keypadOff);
+  }
   modes_.Record(kPlainColours);
   modes_.Send(kHideCursor, kShowCursor);
-  shapeUndo_ = modes_.Record(kDefaultShape);
-  modes_.Record(kEndSynchronizedUpdate);
-  if (interactive_) {
-    // The answer is read with the keys; the first frame does not wait for it.
-    WriteAll(outFd_, kCursorShapeQuestion);
+  if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
+    shapeUndo_ = modes_.Record(kDefaultShape);
+  } else if (capabilities_.cursorShapes == CursorShapes::kLinuxConsole) {
+    modes_.Record(kLinuxDefaultCursor);
+  }
+  if (capabilities_.answersQuestions) {
+    modes_.Record(kEndSynchronizedUpdate);
+  }
+  if (interactive_ && capabilities_.answersQuestions) {
+    AskQuestions();
+  }
+  CheckSize();
+}
+
+// The answers are read with the keys; the first frame does not wait for
+// them. Until the terminal says it knows synchronized output, frames go out
+// without it.
+void TerminalConsole::AskQuestions() {
+  std::string questions(kSynchronizedOutputQuestion);
+  questions += kKeyboardQuestion;
+  if (capabilities_.glyphs.utf8()) {
+    // The first frame paints over the probe glyph.
+    questions += kGlyphWidthProbePlace;
+    questions += capabilities_.glyphs.Text(kWidthProbeCode);
+    questions += kCursorPositionQuestion;
+  }
+  if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
+    questions += kCursorShapeQuestion;
     shapeReply_.Expect();
     shapeAnswerDeadline_ = Clock::now() + kShapeAnswerTime;
   }
-  CheckSize();
+  WriteAll(outFd_, questions);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -314,6 +348,22 @@ void TerminalConsole::Feed(std::string_view bytes) {
 void TerminalConsole::TakeKeys() {
   while (const std::optional<Key> key = decoder_.Next()) {
     keys_.push_back(*key);
+  }
+  while (const std::optional<TerminalReport> report = decoder_.NextReport()) {
+    if (report->mode == kSynchronizedOutputMode && report->Known()) {
+      renderer_.UseSynchronizedOutput();
+    }
+    // A box glyph that took two cells: boxes from the line-drawing set.
+    if (report->mode == TerminalReport::kCursorPosition && report->value > 2 &&
+        capabilities_.glyphs.utf8() && !wideGlyphs_) {
+      renderer_.UseGlyphs(GlyphSet::Utf8WithLineDrawing(capabilities_.lineDrawing));
+      wideGlyphs_ = true;
+    }
+    // Esc then comes as a sequence of its own, so a lone Esc needs no pause.
+    if (report->mode == TerminalReport::kKeyboardFlags && !keyboardEnhanced_) {
+      modes_.Send(kUnambiguousKeys, kPreviousKeys);
+      keyboardEnhanced_ = true;
+    }
   }
 }
 

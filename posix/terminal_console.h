@@ -21,6 +21,7 @@
 #include "terminal/cursor_shape_reply.h"
 #include "terminal/key_decoder.h"
 #include "terminal/screen_renderer.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace quadrell {
 
@@ -48,8 +49,9 @@ class TerminalStop : public std::exception {
 class TerminalConsole : public ConsoleDevice {
  public:
   TerminalConsole();
-  // Keys from `inFd`, the screen on `outFd` (they may be the same terminal).
-  TerminalConsole(int inFd, int outFd);
+  // Keys from `inFd`, the screen on `outFd` (they may be the same terminal),
+  // which has `capabilities` (by default a UTF-8 xterm).
+  TerminalConsole(int inFd, int outFd, TerminalCapabilities capabilities = {});
   // Shows the last frame, then gives every terminal setting back.
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -91,12 +93,14 @@ class TerminalConsole : public ConsoleDevice {
   void OnSignals();
   void CheckSize();
   void AwaitShapeAnswer();
+  void AskQuestions();
 
   int inFd_;
   int outFd_;
   bool inIsTerminal_;
   bool outIsTerminal_;
   bool interactive_;
+  TerminalCapabilities capabilities_;
   TerminalModes modes_;
   SignalPipe signals_;
 
@@ -106,6 +110,8 @@ class TerminalConsole : public ConsoleDevice {
   std::size_t shapeUndo_ = 0;
   std::chrono::steady_clock::time_point shapeAnswerDeadline_{};
   std::deque<Key> keys_;
+  bool keyboardEnhanced_ = false;
+  bool wideGlyphs_ = false;
   bool inputEnded_ = false;
   int inputEndStatus_ = 0;
   std::string inputEndMessage_;

@@ -56,7 +56,7 @@ class TerminalModes {
   void Resume() noexcept;
 
  private:
-  static constexpr std::size_t kMaxSettings = 8;
+  static constexpr std::size_t kMaxSettings = 12;
   static constexpr std::size_t kMaxBytes = 24;
 
   struct Bytes {

@@ -1,5 +1,7 @@
 #include "posix/terminal_run.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -8,6 +10,7 @@
 #include "console/text_screen.h"
 #include "posix/standard_descriptors.h"
 #include "posix/terminal_console.h"
+#include "posix/terminal_description.h"
 
 namespace quadrell {
 
@@ -25,8 +28,19 @@ int RunOnTerminal(const std::function<int(Console&)>& procedure) {
     std::fprintf(stderr, "quadrell: standard output is closed\n");
     return kScreenClosedStatus;
   }
+  std::string problem;
+  const std::optional<TerminalDescription> description = ReadTerminalDescription(problem);
+  // A terminal that cannot place the cursor is left as it is. Output that
+  // is no terminal gets the bytes of a UTF-8 xterm.
+  if (!description && isatty(STDOUT_FILENO) == 1) {
+    std::fprintf(stderr, "quadrell: %s\n", problem.c_str());
+    return 1;
+  }
   try {
-    TerminalConsole device;
+    TerminalConsole device(STDIN_FILENO, STDOUT_FILENO,
+                           description
+                               ? CapabilitiesOf(description->entry, description->environment)
+                               : TerminalCapabilities{});
     TextScreen screen(device);
     Console console{device, screen};
     const int status = RunWithEndings(console, procedure);

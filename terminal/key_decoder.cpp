@@ -1,5 +1,8 @@
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "console/cp437.h"
 #include "terminal/key_sequences.h"
 
@@ -38,6 +41,7 @@ struct Token {
     kNothing,        // `length` bytes make no key (paste marker)
     kControlString,  // `length` bytes open a control string
     kLongSequence,   // `length` bytes open an overlong CSI or SS3 sequence
+    kReport,         // `length` bytes answer a mode question: `report`
   };
   Kind kind;
   std::size_t length = 0;
@@ -48,6 +52,7 @@ struct Token {
   enum Tail { kParametersOrIntermediates, kIntermediates, kParameters };
   Tail tail = kParametersOrIntermediates;
   bool altPrefix = false;
+  TerminalReport report{};
 };
 
 Token NeedMore() {
@@ -57,8 +62,68 @@ Token KeyOf(std::size_t length, Key key) {
   return Token{Token::kKey, length, key};
 }
 
+// An old-style mouse report (CSI M and three bytes), sent by a terminal
+// left in a mouse mode: swallowed whole, whatever its three bytes are.
+constexpr std::size_t kMouseReportLength = 6;
+
+// CSI row ; column R for a row other than 1 (CSI 1 ; modifier R is F3).
+std::optional<TerminalReport> ParseCursorPosition(std::string_view parameters) {
+  int row = 0;
+  int column = 0;
+  const char* end = parameters.data() + parameters.size();
+  const auto [afterRow, rowError] = std::from_chars(parameters.data(), end, row);
+  if (rowError != std::errc() || afterRow == end || *afterRow != ';' || row <= 1) {
+    return std::nullopt;
+  }
+  const auto [afterColumn, columnError] = std::from_chars(afterRow + 1, end, column);
+  if (columnError != std::errc() || afterColumn != end) {
+    return std::nullopt;
+  }
+  return TerminalReport{TerminalReport::kCursorPosition, column};
+}
+
+// CSI ? mode ; value $ y, the answer to a mode question, CSI ? flags u, the
+// answer to the keyboard question, or a cursor position report.
+std::optional<TerminalReport> ParseTerminalReport(std::string_view parameters,
+                                                  std::string_view intermediates, char final) {
+  if (final == 'R' && intermediates.empty()) {
+    return ParseCursorPosition(parameters);
+  }
+  if (!parameters.starts_with('?')) {
+    return std::nullopt;
+  }
+  if (final == 'u' && intermediates.empty() && parameters.size() > 1 &&
+      parameters.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+    return TerminalReport{TerminalReport::kKeyboardFlags, 1};
+  }
+  if (final != 'y' || intermediates != "$") {
+    return std::nullopt;
+  }
+  const std::size_t separator = parameters.find(';');
+  if (separator == std::string_view::npos) {
+    return std::nullopt;
+  }
+  TerminalReport report;
+  const std::string_view mode = parameters.substr(1, separator - 1);
+  const std::string_view value = parameters.substr(separator + 1);
+  const auto parse = [](std::string_view text, int& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+  };
+  if (!parse(mode, report.mode) || !parse(value, report.value)) {
+    return std::nullopt;
+  }
+  return report;
+}
+
 // ESC [ parameters intermediates final. `bytes` starts with ESC [.
 Token MatchCsi(std::string_view bytes, bool timedOut) {
+  if (bytes.size() > 2 && bytes[2] == 'M') {
+    if (bytes.size() < kMouseReportLength && !timedOut) {
+      return NeedMore();
+    }
+    return Token{Token::kNothing, std::min(bytes.size(), kMouseReportLength)};
+  }
   if (bytes.size() > 2 && bytes[2] == '[') {
     // Linux console function keys: exactly one more byte.
     if (bytes.size() == 3) {
@@ -95,11 +160,20 @@ Token MatchCsi(std::string_view bytes, bool timedOut) {
     return KeyOf(i, kOtherKey);
   }
   const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
-  if (parametersEnd == i && last == '~' && IsPasteMarker(parameters)) {
+  if (const std::optional<TerminalReport> report = ParseTerminalReport(
+          parameters, bytes.substr(parametersEnd, i - parametersEnd), static_cast<char>(last));
+      report && i <= kMaxHeldSequence) {
+    Token token{Token::kReport, i + 1};
+    token.report = *report;
+    return token;
+  }
+  // Overlong sequences are junk however they were split: read byte by byte
+  // their tail is skipped before the final byte is seen, so even one that
+  // reads as a paste marker must not count as one when read whole.
+  const bool plain = parametersEnd == i && i <= kMaxHeldSequence;
+  if (plain && last == '~' && IsPasteMarker(parameters)) {
     return Token{Token::kNothing, i + 1};
   }
-  // Overlong sequences are junk however they were split.
-  const bool plain = parametersEnd == i && i <= kMaxHeldSequence;
   const Key key = plain ? KeyOfSequence('[', parameters, static_cast<char>(last)) : kOtherKey;
   return Token{Token::kKey, i + 1, key, true};
 }
@@ -245,6 +319,52 @@ Token MatchToken(std::string_view bytes, bool timedOut) {
 
 }  // namespace
 
+// Only key strings that are whole sequences by the decoder's own reading
+// are taken: one that is the start of a longer sequence (or ends where a
+// sequence would not) could otherwise be read differently whole and byte by
+// byte.
+void KeyDecoder::UseKeyStrings(std::vector<KeyString> keys) {
+  std::erase_if(keys, [](const KeyString& key) {
+    if (key.bytes.empty()) {
+      return true;
+    }
+    const Token token = MatchToken(key.bytes, false);
+    return token.kind != Token::kKey || !token.escapeSequence || token.length != key.bytes.size();
+  });
+  keyStrings_ = std::move(keys);
+}
+
+void KeyDecoder::UseEightBitInput(const GlyphSet& glyphs) {
+  eightBit_ = glyphs;
+}
+
+std::optional<TerminalReport> KeyDecoder::NextReport() {
+  if (reports_.empty()) {
+    return std::nullopt;
+  }
+  const TerminalReport report = reports_.front();
+  reports_.pop_front();
+  return report;
+}
+
+// The longest key string that starts `bytes`; but while `bytes` could
+// still grow into a longer one, more is awaited, so that the answer does not
+// depend on how the bytes were split into reads.
+std::size_t KeyDecoder::MatchKeyString(std::string_view bytes, bool timedOut, Key& key) const {
+  std::size_t longest = 0;
+  for (const KeyString& keyString : keyStrings_) {
+    const std::string_view candidate = keyString.bytes;
+    if (!timedOut && candidate.size() > bytes.size() && candidate.starts_with(bytes)) {
+      return std::string_view::npos;
+    }
+    if (candidate.size() > longest && bytes.starts_with(candidate)) {
+      longest = candidate.size();
+      key = keyString.key;
+    }
+  }
+  return longest;
+}
+
 void KeyDecoder::Add(std::string_view bytes) {
   held_.append(bytes);
   Decode(false);
@@ -338,11 +458,32 @@ void KeyDecoder::Decode(bool timedOut) {
     if (at == bytes.size()) {
       break;
     }
-    const Token token = MatchToken(bytes.substr(at), timedOut);
+    const std::string_view rest = bytes.substr(at);
+    if (Key key = kOtherKey; !keyStrings_.empty() && rest[0] == kEsc) {
+      const std::size_t length = MatchKeyString(rest, timedOut, key);
+      if (length == std::string_view::npos) {
+        break;
+      }
+      if (length > 0) {
+        keys_.push_back(key);
+        at += length;
+        continue;
+      }
+    }
+    if (eightBit_ && static_cast<unsigned char>(rest[0]) >= 0x80) {
+      const std::optional<std::uint8_t> code =
+          eightBit_->TypedCode(static_cast<unsigned char>(rest[0]));
+      keys_.push_back(code ? Key::Char(*code) : kOtherKey);
+      ++at;
+      continue;
+    }
+    const Token token = MatchToken(rest, timedOut);
     if (token.kind == Token::kNeedMore) {
       break;
     }
-    if (token.kind == Token::kKey) {
+    if (token.kind == Token::kReport) {
+      reports_.push_back(token.report);
+    } else if (token.kind == Token::kKey) {
       keys_.push_back(token.key);
     } else if (token.kind == Token::kControlString) {
       skipping_ = Skipping::kControlString;

@@ -131,9 +131,37 @@ std::optional<std::vector<int>> ParseParameters(std::string_view text) {
   }
 }
 
+// CSI code ; modifier u: a key as the progressive keyboard enhancement
+// reports it (Esc, and keys with Ctrl or Alt). Ctrl with a letter or one of
+// @[\]^_ is its control code, as a plain keyboard would send it.
+Key KeyOfCodePoint(const std::vector<int>& numbers) {
+  if (numbers.empty() || numbers.size() > 2) {
+    return kOtherKey;
+  }
+  const int code = numbers[0];
+  const int modifier = numbers.size() > 1 && numbers[1] != 0 ? numbers[1] : kNoModifier;
+  if (modifier == kNoModifier && code >= 0 && code < 127) {
+    return Key::Char(static_cast<std::uint8_t>(code));
+  }
+  if (modifier == kNoModifier && code == 127) {
+    return Key::Char(8);  // Backspace, as DEL is
+  }
+  if (modifier == kCtrlModifier && code >= 'a' && code <= 'z') {
+    return Key::Char(static_cast<std::uint8_t>(code - 'a' + 1));
+  }
+  if (modifier == kCtrlModifier && code >= '@' && code <= '_') {
+    return Key::Char(static_cast<std::uint8_t>(code - '@'));
+  }
+  return kOtherKey;
+}
+
 }  // namespace
 
 Key KeyOfSequence(char introducer, std::string_view parameters, char final) {
+  if (introducer == '[' && final == 'u') {
+    const std::optional<std::vector<int>> numbers = ParseParameters(parameters);
+    return numbers ? KeyOfCodePoint(*numbers) : kOtherKey;
+  }
   int modifier = kNoModifier;
   for (const FinalAlias& alias : kFinalAliases) {
     if (alias.introducer == introducer && alias.final == final) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "console/cp437.h"
 #include "terminal/terminal_sequences.h"
 
 namespace quadrell {
@@ -12,11 +11,11 @@ namespace quadrell {
 // One step of the row painter, as the node it led to remembers it: from
 // which node of which column, and how it covered its cells.
 struct PaintStep {
-  enum Kind : std::uint8_t { kSkip, kWrite, kEraseCharacters, kEraseLine };
+  enum Kind : std::uint8_t { kSkip, kWrite, kEraseCharacters, kEraseLine, kRepeat };
   int node = -1;
   int column = 0;
   Kind kind = kSkip;
-  int count = 0;  // cells an erase covers
+  int count = 0;  // cells an erase or a repeat covers
 };
 
 namespace {
@@ -56,36 +55,37 @@ int Length(std::string_view text) {
 
 // Drops the nodes that the cheapest one can turn into by moving the cursor
 // and changing colours for no more than they cost: they never win.
-void Prune(std::vector<Node>& nodes) {
+void Prune(std::vector<Node>& nodes, ColourDepth depth) {
   if (nodes.size() < 2) {
     return;
   }
   const Node best = *std::min_element(nodes.begin(), nodes.end(),
                                       [](const Node& a, const Node& b) { return a.cost < b.cost; });
-  std::erase_if(nodes, [&best](const Node& node) {
+  std::erase_if(nodes, [&best, depth](const Node& node) {
     // An unknown cursor or colour is never better than a known one.
     const int move = node.cursor ? CursorMoveLength(best.cursor, *node.cursor) : 0;
-    const int colours = node.attribute ? AttributeChangeLength(best.attribute, *node.attribute) : 0;
+    const int colours =
+        node.attribute ? AttributeChangeLength(best.attribute, *node.attribute, depth) : 0;
     const bool same = node.cursor == best.cursor && node.attribute == best.attribute;
     return !same && best.cost + move + colours <= node.cost;
   });
 }
 
-// For each column of the wanted row: where its run of equal blanks ends,
-// and the last cell in that run that differs from what is shown (-1: none).
-struct BlankRuns {
+// For each column of the wanted row: where its run of equal cells ends (a
+// run of blanks to erase, or of one glyph to repeat), and the last cell in
+// that run that differs from what is shown (-1: none).
+struct CellRuns {
   std::array<int, kScreenColumns + 1> end{};
   std::array<int, kScreenColumns + 1> lastChange{};
 };
 
-BlankRuns FindBlankRuns(const CellRow& shown, const CellRow& wanted) {
-  BlankRuns runs;
+CellRuns FindCellRuns(const CellRow& shown, const CellRow& wanted) {
+  CellRuns runs;
   runs.end[kScreenColumns] = kScreenColumns;
   runs.lastChange[kScreenColumns] = -1;
   for (int column = kScreenColumns - 1; column >= 0; --column) {
     const Cell cell = wanted[column];
-    const bool continues = column + 1 < kScreenColumns && IsBlank(wanted[column + 1]) &&
-                           wanted[column + 1].attribute == cell.attribute;
+    const bool continues = column + 1 < kScreenColumns && wanted[column + 1] == cell;
     runs.end[column] = continues ? runs.end[column + 1] : column + 1;
     const int laterChange = continues ? runs.lastChange[column + 1] : -1;
     runs.lastChange[column] =
@@ -124,26 +124,66 @@ void PassOverTheRest(Layers& layers, int column) {
   }
 }
 
+// What the row painter weighs besides the cells: the terminal's ways.
+struct RowContext {
+  int row;
+  const CellRow& shown;
+  const CellRow& wanted;
+  const CellRuns& runs;
+  const TerminalCapabilities& capabilities;
+  ColourDepth depth;
+};
+
+// Up to the last change in the run, or the whole run.
+std::array<int, 2> RunEnds(const CellRuns& runs, int column) {
+  return {runs.lastChange[column] + 1, runs.end[column]};
+}
+
+// A run of one glyph as the glyph and a repeat of it, where the terminal has
+// REP and the glyph is a character of its own (not a switch of sets).
+void OfferRepeats(Layers& layers, const RowContext& context, int column, int index, int reach) {
+  const Cell cell = context.wanted[column];
+  if (!context.capabilities.repeat || context.capabilities.glyphs.Shifted(cell.code)) {
+    return;
+  }
+  const int glyph = Length(context.capabilities.glyphs.Text(cell.code));
+  for (const int end : RunEnds(context.runs, column)) {
+    const int count = end - column;
+    if (count < 2) {
+      continue;
+    }
+    const Position after{context.row, std::min(end + 1, kScreenColumns)};
+    Offer(layers[end], Node{reach + glyph + RepeatLength(count - 1), after, cell.attribute,
+                            PaintStep{index, column, PaintStep::kRepeat, count}});
+  }
+}
+
 // The steps that can settle `column` from the node `index` of that column:
-// a skip where the cell is already shown, a write, and where a run of
-// blanks begins, an erase of the run (ECH, or EL up to the last column).
-void OfferSteps(Layers& layers, int row, int column, int index, const CellRow& shown,
-                const CellRow& wanted, const BlankRuns& runs) {
+// a skip where the cell is already shown, a write, a repeat of a run of one
+// glyph, and where a run of blanks begins, an erase of the run (ECH, or EL
+// up to the last column) on a terminal whose erases take the colours.
+void OfferSteps(Layers& layers, const RowContext& context, int column, int index) {
   const Node from = layers[column][index];
-  const Cell cell = wanted[column];
+  const Cell cell = context.wanted[column];
+  const CellRuns& runs = context.runs;
+  const int row = context.row;
   const Position here{row, column + 1};
   const int reach = from.cost + CursorMoveLength(from.cursor, here) +
-                    AttributeChangeLength(from.attribute, cell.attribute);
-  if (shown[column] == cell) {
+                    AttributeChangeLength(from.attribute, cell.attribute, context.depth);
+  if (context.shown[column] == cell) {
     Node skip = from;
     skip.back = PaintStep{index, column, PaintStep::kSkip};
     Offer(layers[column + 1], skip);
   }
   // Autowrap is off: after the last column the cursor stays there.
   const Position after{row, std::min(column + 2, kScreenColumns)};
-  Offer(layers[column + 1], Node{reach + Length(GlyphText(cell.code)), after, cell.attribute,
-                                 PaintStep{index, column, PaintStep::kWrite}});
-  if (!IsBlank(cell) || runs.lastChange[column] < column) {
+  Offer(layers[column + 1], Node{reach + Length(context.capabilities.glyphs.Text(cell.code)), after,
+                                 cell.attribute, PaintStep{index, column, PaintStep::kWrite}});
+  if (runs.lastChange[column] < column) {
+    return;
+  }
+  OfferRepeats(layers, context, column, index, reach);
+  if (!IsBlank(cell) || !context.capabilities.backgroundColourErase) {
     return;
   }
   if (runs.end[column] == kScreenColumns) {
@@ -151,8 +191,10 @@ void OfferSteps(Layers& layers, int row, int column, int index, const CellRow& s
           Node{reach + Length(kEraseToEndOfLine), here, cell.attribute,
                PaintStep{index, column, PaintStep::kEraseLine, kScreenColumns - column}});
   }
-  // Up to the last change in the run, or the whole run.
-  for (const int end : {runs.lastChange[column] + 1, runs.end[column]}) {
+  if (!context.capabilities.eraseCharacters) {
+    return;
+  }
+  for (const int end : RunEnds(runs, column)) {
     const int count = end - column;
     Offer(layers[end], Node{reach + Length(EraseCharacters(count)), here, cell.attribute,
                             PaintStep{index, column, PaintStep::kEraseCharacters, count}});
@@ -188,6 +230,8 @@ void ScreenPainter::HideCursorIfWanted(const Frame& wanted) {
 }
 
 void ScreenPainter::Clear(std::uint8_t attribute) {
+  // Without background colour erase a clear would show the terminal's own
+  // colours: the renderer never asks for one then.
   SetAttribute(attribute);
   Send(kClearScreen);
   for (Row& row : cells_) {
@@ -207,7 +251,7 @@ void ScreenPainter::Scroll(int count, std::uint8_t attribute) {
     if (row + count < kScrollRegionLastRow) {
       cells_[row] = cells_[row + count];
     } else {
-      cells_[row].fill(Cell{' ', attribute});
+      cells_[row].fill(capabilities_->backgroundColourErase ? Cell{' ', attribute} : kUnknownCell);
     }
   }
   // Setting the region homes the cursor on many terminals, not on all.
@@ -249,8 +293,9 @@ void ScreenPainter::PaintCells(const CellGrid& wanted, std::optional<Position> c
 // cost.
 void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position> nextTarget) {
   const Row& shown = cells_[row - 1];
-  const BlankRuns runs = FindBlankRuns(shown, wanted);
+  const CellRuns runs = FindCellRuns(shown, wanted);
   const Stretch stretch = FindChangedStretch(shown, wanted);
+  const RowContext context{row, shown, wanted, runs, *capabilities_, Depth()};
 
   Layers layers;
   layers[stretch.start].push_back(Node{0, terminal_.cursor, terminal_.attribute, {}});
@@ -259,9 +304,9 @@ void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position>
       PassOverTheRest(layers, column);
       continue;
     }
-    Prune(layers[column]);
+    Prune(layers[column], context.depth);
     for (int index = 0; index < static_cast<int>(layers[column].size()); ++index) {
-      OfferSteps(layers, row, column, index, shown, wanted, runs);
+      OfferSteps(layers, context, column, index);
     }
   }
   Replay(row, wanted, CheapestPath(layers, stretch.start, nextTarget));
@@ -275,6 +320,9 @@ void ScreenPainter::Replay(int row, const Row& wanted, const std::vector<PaintSt
         break;
       case PaintStep::kWrite:
         Write(row, column, wanted[column - 1]);
+        break;
+      case PaintStep::kRepeat:
+        WriteRepeated(row, column, wanted[column - 1], step.count);
         break;
       case PaintStep::kEraseCharacters:
       case PaintStep::kEraseLine:
@@ -298,8 +346,17 @@ void ScreenPainter::PlaceCursor(const Frame& wanted) {
   Send(move);
   terminal_.cursor = to;
   if (terminal_.cursorShape != wanted.cursorShape) {
-    Send(wanted.cursorShape == CursorShape::kUnderline ? kSteadyUnderlineCursor
-                                                       : kSteadyBlockCursor);
+    const bool underline = wanted.cursorShape == CursorShape::kUnderline;
+    switch (capabilities_->cursorShapes) {
+      case CursorShapes::kDecscusr:
+        Send(underline ? kSteadyUnderlineCursor : kSteadyBlockCursor);
+        break;
+      case CursorShapes::kLinuxConsole:
+        Send(underline ? kLinuxUnderlineCursor : kLinuxLowerHalfCursor);
+        break;
+      case CursorShapes::kNone:
+        break;
+    }
     terminal_.cursorShape = wanted.cursorShape;
   }
   if (terminal_.cursorVisible != true) {
@@ -319,13 +376,13 @@ std::optional<std::string> ScreenPainter::Resend(Position to) const {
     if (cell.attribute != *terminal_.attribute) {
       return std::nullopt;
     }
-    text += GlyphText(cell.code);
+    text += Glyph(cell.code);
   }
   return text;
 }
 
 void ScreenPainter::SetAttribute(std::uint8_t attribute) {
-  Send(AttributeChange(terminal_.attribute, attribute));
+  Send(AttributeChange(terminal_.attribute, attribute, Depth()));
   terminal_.attribute = attribute;
 }
 
@@ -337,9 +394,29 @@ void ScreenPainter::MoveTo(Position to) {
 void ScreenPainter::Write(int row, int column, Cell cell) {
   MoveTo(Position{row, column});
   SetAttribute(cell.attribute);
-  Send(GlyphText(cell.code));
+  SendGlyph(cell.code);
   cells_[row - 1][column - 1] = cell;
   terminal_.cursor = Position{row, std::min(column + 1, kScreenColumns)};
+}
+
+void ScreenPainter::SendGlyph(std::uint8_t code) {
+  const GlyphSet& glyphs = capabilities_->glyphs;
+  const std::string& text = glyphs.Text(code);
+  if (glyphs.Shifted(code) && output_.ends_with(glyphs.shiftOut())) {
+    output_.resize(output_.size() - glyphs.shiftOut().size());
+    Send(std::string_view(text).substr(glyphs.shiftIn().size()));
+    return;
+  }
+  Send(text);
+}
+
+void ScreenPainter::WriteRepeated(int row, int column, Cell cell, int count) {
+  Write(row, column, cell);
+  Send(Repeat(count - 1));
+  for (int i = 1; i < count; ++i) {
+    cells_[row - 1][column - 1 + i] = cell;
+  }
+  terminal_.cursor = Position{row, std::min(column + count, kScreenColumns)};
 }
 
 void ScreenPainter::Erase(int row, int column, int count, std::uint8_t attribute,

@@ -12,6 +12,8 @@
 
 #include "console/console_device.h"
 #include "terminal/render_state.h"
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_sequences.h"
 
 namespace quadrell {
 
@@ -19,15 +21,19 @@ struct PaintStep;
 
 class ScreenPainter {
  public:
-  ScreenPainter(const CellGrid& shown, const TerminalState& terminal)
-      : cells_(shown), terminal_(terminal) {}
+  // `capabilities` must outlive the painter.
+  ScreenPainter(const CellGrid& shown, const TerminalState& terminal,
+                const TerminalCapabilities& capabilities)
+      : cells_(shown), terminal_(terminal), capabilities_(&capabilities) {}
 
   // Hides the cursor before anything is drawn when it is to be hidden, so
   // that it is not seen moving over the screen.
   void HideCursorIfWanted(const Frame& wanted);
-  // Every cell becomes a blank in `attribute`.
+  // Every cell becomes a blank in `attribute` (only with background colour
+  // erase).
   void Clear(std::uint8_t attribute);
-  // Rows 1-24 move up `count` rows; the new rows are blanks in `attribute`.
+  // Rows 1-24 move up `count` rows; the new rows are blanks in `attribute`,
+  // or in the terminal's own colours without background colour erase.
   void Scroll(int count, std::uint8_t attribute);
   // Sends every cell that differs from `wanted`, row by row, each row in
   // its cheapest mix of writes, moves and erases. `cursorTarget` is where
@@ -46,10 +52,18 @@ class ScreenPainter {
   // Takes the steps the row painter chose, left to right.
   void Replay(int row, const Row& wanted, const std::vector<PaintStep>& steps);
   void Send(std::string_view text) { output_ += text; }
+  // A glyph right after one of the line-drawing set stays in that set: the
+  // switch out and back in again is left out.
+  void SendGlyph(std::uint8_t code);
   void SetAttribute(std::uint8_t attribute);
   void MoveTo(Position to);
   void Write(int row, int column, Cell cell);
   void Erase(int row, int column, int count, std::uint8_t attribute, bool toEndOfLine);
+  void WriteRepeated(int row, int column, Cell cell, int count);
+  const std::string& Glyph(std::uint8_t code) const { return capabilities_->glyphs.Text(code); }
+  ColourDepth Depth() const {
+    return capabilities_->trueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
+  }
   // Moving right over cells already shown in the colours in force: sending
   // them again may be shorter than a cursor movement.
   std::optional<std::string> Resend(Position to) const;
@@ -57,6 +71,11 @@ class ScreenPainter {
   std::string output_;
   CellGrid cells_;
   TerminalState terminal_;
+  const TerminalCapabilities* capabilities_;
 };
+
+// A cell whose contents on the terminal are not known: it never equals a
+// wanted cell, since the wanted ones have no code 0.
+inline constexpr Cell kUnknownCell{0, 0};
 
 }  // namespace quadrell

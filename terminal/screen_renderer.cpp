@@ -73,65 +73,98 @@ std::vector<std::uint8_t> BlankColours(const CellGrid& cells, int first, int las
 
 }  // namespace
 
+// The ways of painting one frame, each started from what the terminal
+// shows; the shortest is kept.
+class ScreenRenderer::Ways {
+ public:
+  Ways(const ScreenRenderer& renderer, const Frame& wanted)
+      : renderer_(renderer),
+        wanted_(wanted),
+        cursorTarget_(
+            wanted.cursorShape == CursorShape::kHidden
+                ? std::nullopt
+                : std::optional<Position>(Position{wanted.cursorRow, wanted.cursorColumn})) {}
+
+  ScreenPainter Start() const {
+    ScreenPainter painter(renderer_.shown_.cells, renderer_.terminal_, renderer_.capabilities_);
+    painter.HideCursorIfWanted(wanted_);
+    return painter;
+  }
+  void Consider(ScreenPainter& painter) {
+    painter.PaintCells(wanted_.cells, cursorTarget_);
+    painter.PlaceCursor(wanted_);
+    if (!best_ || painter.output().size() < best_->output().size()) {
+      best_ = std::move(painter);
+    }
+  }
+  const ScreenPainter& best() const { return *best_; }
+
+ private:
+  const ScreenRenderer& renderer_;
+  const Frame& wanted_;
+  std::optional<Position> cursorTarget_;
+  std::optional<ScreenPainter> best_;
+};
+
+// A region scroll first, in the colours the new rows want most.
+void ScreenRenderer::ConsiderScrolls(Ways& ways, const Frame& wanted, int scrolls) const {
+  if (!valid_ || !capabilities_.regionScroll || scrolls <= 0 || scrolls >= kScrollRegionLastRow) {
+    return;
+  }
+  const int firstNewRow = kScrollRegionLastRow - scrolls + 1;
+  std::vector<std::uint8_t> colours = BlankColours(wanted.cells, firstNewRow, kScrollRegionLastRow);
+  if (colours.empty()) {
+    colours.push_back(terminal_.attribute.value_or(wanted.cells[firstNewRow - 1][0].attribute));
+  }
+  colours.resize(std::min(colours.size(), kFillColoursTried));
+  for (const std::uint8_t colour : colours) {
+    ScreenPainter scrolled = ways.Start();
+    scrolled.Scroll(scrolls, colour);
+    ways.Consider(scrolled);
+  }
+}
+
+// A clear first, where erases take the colours and enough cells change.
+void ScreenRenderer::ConsiderClears(Ways& ways, const Frame& wanted) const {
+  if (!capabilities_.backgroundColourErase ||
+      (valid_ && ChangedCells(shown_.cells, wanted.cells) < kClearMayPayFrom)) {
+    return;
+  }
+  std::vector<std::uint8_t> colours = BlankColours(wanted.cells, 1, kScreenRows);
+  if (colours.empty()) {
+    colours.push_back(wanted.cells[0][0].attribute);
+  }
+  // A first frame clears in its commonest blank colour: the first frame
+  // is what start-up waits for.
+  colours.resize(std::min(colours.size(), valid_ ? kFillColoursTried : std::size_t{1}));
+  for (const std::uint8_t colour : colours) {
+    ScreenPainter cleared = ways.Start();
+    cleared.Clear(colour);
+    ways.Consider(cleared);
+  }
+}
+
 std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
   const Frame wanted = Normalized(wantedFrame, shown_);
-  const std::optional<Position> cursorTarget =
-      wanted.cursorShape == CursorShape::kHidden
-          ? std::nullopt
-          : std::optional<Position>(Position{wanted.cursorRow, wanted.cursorColumn});
-
-  std::optional<ScreenPainter> best;
-  const auto consider = [&](ScreenPainter& painter) {
-    painter.PaintCells(wanted.cells, cursorTarget);
-    painter.PlaceCursor(wanted);
-    if (!best || painter.output().size() < best->output().size()) {
-      best = std::move(painter);
-    }
-  };
-  const auto start = [&] {
-    ScreenPainter painter(shown_.cells, terminal_);
-    painter.HideCursorIfWanted(wanted);
-    return painter;
-  };
-
-  if (valid_) {
-    ScreenPainter plain = start();
-    consider(plain);
-    if (scrolls > 0 && scrolls < kScrollRegionLastRow) {
-      const int firstNewRow = kScrollRegionLastRow - scrolls + 1;
-      std::vector<std::uint8_t> colours =
-          BlankColours(wanted.cells, firstNewRow, kScrollRegionLastRow);
-      if (colours.empty()) {
-        colours.push_back(terminal_.attribute.value_or(wanted.cells[firstNewRow - 1][0].attribute));
-      }
-      colours.resize(std::min(colours.size(), kFillColoursTried));
-      for (const std::uint8_t colour : colours) {
-        ScreenPainter scrolled = start();
-        scrolled.Scroll(scrolls, colour);
-        consider(scrolled);
-      }
+  if (!valid_ && !capabilities_.backgroundColourErase) {
+    // Nothing can be cleared in the right colours: every cell is written.
+    for (CellRow& row : shown_.cells) {
+      row.fill(kUnknownCell);
     }
   }
-  if (!valid_ || ChangedCells(shown_.cells, wanted.cells) >= kClearMayPayFrom) {
-    std::vector<std::uint8_t> colours = BlankColours(wanted.cells, 1, kScreenRows);
-    if (colours.empty()) {
-      colours.push_back(wanted.cells[0][0].attribute);
-    }
-    // A first frame clears in its commonest blank colour: the first frame
-    // is what start-up waits for.
-    colours.resize(std::min(colours.size(), valid_ ? kFillColoursTried : std::size_t{1}));
-    for (const std::uint8_t colour : colours) {
-      ScreenPainter cleared = start();
-      cleared.Clear(colour);
-      consider(cleared);
-    }
+  Ways ways(*this, wanted);
+  if (valid_ || !capabilities_.backgroundColourErase) {
+    ScreenPainter plain = ways.Start();
+    ways.Consider(plain);
   }
+  ConsiderScrolls(ways, wanted, scrolls);
+  ConsiderClears(ways, wanted);
 
   shown_ = wanted;
-  terminal_ = best->terminal();
+  terminal_ = ways.best().terminal();
   valid_ = true;
-  const std::string& output = best->output();
-  if (output.size() > kSynchronizeAbove) {
+  const std::string& output = ways.best().output();
+  if (capabilities_.synchronizedOutput && output.size() > kSynchronizeAbove) {
     return std::string(kBeginSynchronizedUpdate) + output + std::string(kEndSynchronizedUpdate);
   }
   return output;

@@ -4,13 +4,20 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "terminal/render_state.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace quadrell {
 
 class ScreenRenderer {
  public:
+  // The renderer of a terminal that has `capabilities`; by default a UTF-8
+  // xterm that knows synchronized output.
+  explicit ScreenRenderer(TerminalCapabilities capabilities = {})
+      : capabilities_(std::move(capabilities)) {}
+
   // The bytes that turn the shown frame into `wanted`. `scrolls` is how many
   // times rows 1-24 scrolled up since the last call (the wanted cells already
   // include them), so they can be sent as a region scroll when cheaper.
@@ -19,8 +26,21 @@ class ScreenRenderer {
   // The terminal's contents are unknown (after a resize or a resume): the
   // next Render repaints every cell.
   void Invalidate();
+  // The terminal answered that it knows synchronized output.
+  void UseSynchronizedOutput() { capabilities_.synchronizedOutput = true; }
+  // Glyphs from now on in `glyphs`; the next Render repaints every cell.
+  void UseGlyphs(const GlyphSet& glyphs) {
+    capabilities_.glyphs = glyphs;
+    Invalidate();
+  }
+  const TerminalCapabilities& capabilities() const { return capabilities_; }
 
  private:
+  class Ways;
+  void ConsiderScrolls(Ways& ways, const Frame& wanted, int scrolls) const;
+  void ConsiderClears(Ways& ways, const Frame& wanted) const;
+
+  TerminalCapabilities capabilities_;
   Frame shown_{};
   TerminalState terminal_{};
   bool valid_ = false;

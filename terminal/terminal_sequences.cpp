@@ -12,13 +12,48 @@ namespace {
 // ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string ForegroundParameter(std::uint8_t attribute) {
-  const int colour = attribute & 0x0F;
-  return std::to_string((colour >= 8 ? 90 : 30) + kPcToAnsi[colour & 7]);
+// The standard text palette as RGB.
+constexpr std::array<std::uint32_t, 16> kStandardPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+std::string RgbParameter(int selector, int colour) {
+  const std::uint32_t rgb = kStandardPalette[colour];
+  return std::to_string(selector) + ";2;" + std::to_string(rgb >> 16) + ";" +
+         std::to_string((rgb >> 8) & 0xFF) + ";" + std::to_string(rgb & 0xFF);
 }
 
-std::string BackgroundParameter(std::uint8_t attribute) {
-  return std::to_string(40 + kPcToAnsi[(attribute >> 4) & 7]);
+// The SGR parameter of every foreground and background, in both depths, made
+// once: they are asked for every cell the painter weighs.
+struct ColourParameters {
+  std::array<std::string, 16> foreground;
+  std::array<std::string, 8> background;
+};
+
+const ColourParameters& ParametersOf(ColourDepth depth) {
+  static const std::array<ColourParameters, 2> kTables = [] {
+    std::array<ColourParameters, 2> tables;
+    for (int colour = 0; colour < 16; ++colour) {
+      tables[0].foreground[colour] =
+          std::to_string((colour >= 8 ? 90 : 30) + kPcToAnsi[colour & 7]);
+      tables[1].foreground[colour] = RgbParameter(38, colour);
+    }
+    for (int colour = 0; colour < 8; ++colour) {
+      tables[0].background[colour] = std::to_string(40 + kPcToAnsi[colour]);
+      tables[1].background[colour] = RgbParameter(48, colour);
+    }
+    return tables;
+  }();
+  return kTables[depth == ColourDepth::kTrueColour ? 1 : 0];
+}
+
+const std::string& ForegroundParameter(std::uint8_t attribute, ColourDepth depth) {
+  return ParametersOf(depth).foreground[attribute & 0x0F];
+}
+
+const std::string& BackgroundParameter(std::uint8_t attribute, ColourDepth depth) {
+  return ParametersOf(depth).background[(attribute >> 4) & 7];
 }
 
 bool Blinks(std::uint8_t attribute) {
@@ -147,19 +182,21 @@ Move Choose(std::optional<Position> from, Position to) {
 
 }  // namespace
 
-std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t attribute) {
+std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t attribute,
+                            ColourDepth depth) {
   if (current == attribute) {
     return {};
   }
-  const std::string full = Join({"0", ForegroundParameter(attribute),
-                                 BackgroundParameter(attribute), Blinks(attribute) ? "5" : ""});
+  const std::string full =
+      Join({"0", ForegroundParameter(attribute, depth), BackgroundParameter(attribute, depth),
+            Blinks(attribute) ? "5" : ""});
   if (!current) {
     return Csi(full, 'm');
   }
   const std::uint8_t was = *current;
   const std::string changed = Join({
-      (was & 0x0F) != (attribute & 0x0F) ? ForegroundParameter(attribute) : "",
-      (was & 0x70) != (attribute & 0x70) ? BackgroundParameter(attribute) : "",
+      (was & 0x0F) != (attribute & 0x0F) ? ForegroundParameter(attribute, depth) : "",
+      (was & 0x70) != (attribute & 0x70) ? BackgroundParameter(attribute, depth) : "",
       Blinks(was) != Blinks(attribute) ? (Blinks(attribute) ? "5" : "25") : "",
   });
   return Csi(Shorter(changed, full), 'm');
@@ -221,13 +258,15 @@ int CursorMoveLength(std::optional<Position> from, Position to) {
 
 // Counted without building the sequence: it is asked for every cell the
 // painter weighs, and a table of all pairs would cost the first frame.
-int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute) {
+int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute,
+                          ColourDepth depth) {
   if (current == attribute) {
     return 0;
   }
-  constexpr int kColourLength = 2;  // 30-37, 90-97 or 40-47
-  constexpr int kFrame = 3;         // ESC [ and the final m
-  const int full = 1 + 1 + kColourLength + 1 + kColourLength + (Blinks(attribute) ? 2 : 0);
+  const auto foreground = static_cast<int>(ForegroundParameter(attribute, depth).size());
+  const auto background = static_cast<int>(BackgroundParameter(attribute, depth).size());
+  constexpr int kFrame = 3;  // ESC [ and the final m
+  const int full = 1 + 1 + foreground + 1 + background + (Blinks(attribute) ? 2 : 0);
   if (!current) {
     return kFrame + full;
   }
@@ -239,10 +278,10 @@ int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attr
     ++parts;
   };
   if ((was & 0x0F) != (attribute & 0x0F)) {
-    add(kColourLength);
+    add(foreground);
   }
   if ((was & 0x70) != (attribute & 0x70)) {
-    add(kColourLength);
+    add(background);
   }
   if (Blinks(was) != Blinks(attribute)) {
     add(Blinks(attribute) ? 1 : 2);
@@ -257,6 +296,14 @@ std::string EraseCharacters(int count) {
 
 std::string ScrollUp(int count) {
   return Csi(Count(count), 'S');
+}
+
+std::string Repeat(int count) {
+  return Csi(Count(count), 'b');
+}
+
+int RepeatLength(int count) {
+  return CountedLength(count);
 }
 
 }  // namespace quadrell

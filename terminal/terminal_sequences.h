@@ -16,8 +16,26 @@ inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
 inline constexpr std::string_view kSteadyUnderlineCursor = "\x1b[4 q";
 inline constexpr std::string_view kSteadyBlockCursor = "\x1b[2 q";
+// The Linux console's cursor sizes: underline, the lower half, its default.
+inline constexpr std::string_view kLinuxUnderlineCursor = "\x1b[?2c";
+inline constexpr std::string_view kLinuxLowerHalfCursor = "\x1b[?4c";
+inline constexpr std::string_view kLinuxDefaultCursor = "\x1b[?0c";
 inline constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
 inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
+// Whether the terminal knows synchronized output (DECRQM); the answer is a
+// TerminalReport of this mode.
+inline constexpr int kSynchronizedOutputMode = 2026;
+inline constexpr std::string_view kSynchronizedOutputQuestion = "\x1b[?2026$p";
+// The progressive keyboard enhancement: asked for, then its first level
+// (unambiguous Esc and Ctrl keys, CSI code;modifier u) pushed, and popped
+// at the end.
+inline constexpr std::string_view kKeyboardQuestion = "\x1b[?u";
+inline constexpr std::string_view kUnambiguousKeys = "\x1b[>1u";
+inline constexpr std::string_view kPreviousKeys = "\x1b[<u";
+// How wide a box glyph is: one is written at the start of row 25 and the
+// cursor's place asked for (the answer is a TerminalReport of its column).
+inline constexpr std::string_view kGlyphWidthProbePlace = "\x1b[25H";
+inline constexpr std::string_view kCursorPositionQuestion = "\x1b[6n";
 inline constexpr std::string_view kClearScreen = "\x1b[2J";
 inline constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 // Rows 1-24 as the scroll region, and back to the whole screen.
@@ -27,7 +45,10 @@ inline constexpr std::string_view kResetScrollRegion = "\x1b[r";
 // The SGR that turns the colours in force (unknown: nothing assumed) into
 // those of `attribute`: only the parts that change, or a reset and all of
 // them when that is shorter. Empty when nothing changes.
-std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t attribute);
+// Colours as the 16 ANSI colours, or as the standard palette's RGB values.
+enum class ColourDepth : std::uint8_t { kAnsi16, kTrueColour };
+std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t attribute,
+                            ColourDepth depth = ColourDepth::kAnsi16);
 
 // CUP to an absolute position.
 std::string CursorPosition(Position to);
@@ -38,7 +59,8 @@ std::string CursorPosition(Position to);
 std::string CursorMove(std::optional<Position> from, Position to);
 
 // The lengths of the two above without building them, for comparing costs.
-int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute);
+int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute,
+                          ColourDepth depth = ColourDepth::kAnsi16);
 int CursorMoveLength(std::optional<Position> from, Position to);
 
 // ECH: `count` cells from the cursor become blanks in the current colours;
@@ -46,5 +68,8 @@ int CursorMoveLength(std::optional<Position> from, Position to);
 std::string EraseCharacters(int count);
 // SU within the region.
 std::string ScrollUp(int count);
+// REP: the glyph just written `count` times more.
+std::string Repeat(int count);
+int RepeatLength(int count);
 
 }  // namespace quadrell

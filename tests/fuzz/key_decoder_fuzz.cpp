@@ -2,7 +2,8 @@
 // depend on how the bytes were split into reads (all at once, at a point
 // taken from the input, byte by byte, with keys taken out in between or
 // not); and a pause at the end resolves everything, so no byte is held
-// for ever. Pauses at random places must also leave nothing held.
+// for ever. Pauses at random places must also leave nothing held. Half the
+// inputs are read with a terminal's own key strings joining the tables.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +24,24 @@ namespace {
   std::abort();
 }
 
+// Key strings as a terminal entry gives them, some of them prefixes of
+// others and of the built-in sequences.
+KeyDecoder MakeDecoder(bool withKeyStrings) {
+  KeyDecoder decoder;
+  if (withKeyStrings) {
+    decoder.UseKeyStrings({
+        {"\x1b[2~", Key::Extended(ExtendedKey::kInsert)},
+        {"\x1b[3~", Key::Extended(ExtendedKey::kDelete)},
+        {"\x1b[3;2~", Key::Extended(ExtendedKey::kOther)},
+        {"\x1b[[A", Key::Extended(ExtendedKey::kF1)},
+        {"\x1bOD", Key::Extended(ExtendedKey::kLeft)},
+        {"\x1b[1;5D", Key::Extended(ExtendedKey::kCtrlLeft)},
+        {"\x1b[1", Key::Extended(ExtendedKey::kHome)},
+    });
+  }
+  return decoder;
+}
+
 void Drain(KeyDecoder& decoder, std::vector<Key>& keys) {
   while (const std::optional<Key> key = decoder.Next()) {
     keys.push_back(*key);
@@ -32,8 +51,8 @@ void Drain(KeyDecoder& decoder, std::vector<Key>& keys) {
 // Feeds the reads in order, then the pause; takes keys after every read
 // when `eager`, else only at the end.
 std::vector<Key> Decode(const std::vector<std::string_view>& reads, bool eager,
-                        std::string_view bytes) {
-  KeyDecoder decoder;
+                        std::string_view bytes, bool withKeyStrings) {
+  KeyDecoder decoder = MakeDecoder(withKeyStrings);
   std::vector<Key> keys;
   for (const std::string_view read : reads) {
     decoder.Add(read);
@@ -72,24 +91,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t control = data[0];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  const std::vector<Key> whole = Decode({bytes}, false, bytes);
+  const bool keyStrings = (control & 2) != 0;
+  const std::vector<Key> whole = Decode({bytes}, false, bytes, keyStrings);
   CheckKeys(whole, bytes);
 
   const std::size_t split = bytes.empty() ? 0 : (control * 131u) % (bytes.size() + 1);
-  if (Decode({bytes.substr(0, split), bytes.substr(split)}, control & 1, bytes) != whole) {
+  if (Decode({bytes.substr(0, split), bytes.substr(split)}, control & 1, bytes, keyStrings) !=
+      whole) {
     Fail("splitting the bytes in two changed the keys", bytes);
   }
   std::vector<std::string_view> single;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     single.push_back(bytes.substr(i, 1));
   }
-  if (Decode(single, true, bytes) != whole) {
+  if (Decode(single, true, bytes, keyStrings) != whole) {
     Fail("feeding the bytes one by one changed the keys", bytes);
   }
 
   // Pauses between reads change what the bytes mean, but never leave a
   // byte held once the last pause has passed.
-  KeyDecoder paused;
+  KeyDecoder paused = MakeDecoder(keyStrings);
   const std::size_t step = control % 7 + 1;
   for (std::size_t at = 0; at < bytes.size(); at += step) {
     paused.Add(bytes.substr(at, step));

@@ -4,7 +4,10 @@
 // control byte from a cell, no stray sequence), and rendering the same
 // frame again sends nothing. The scroll count handed over may be wrong, and
 // after an invalidation the terminal's contents are garbage: the picture
-// must come out right all the same.
+// must come out right all the same. The first byte picks what the terminal
+// has (background colour erase, ECH, REP, region scroll, 24-bit colour,
+// synchronized output); the model takes an erase without background colour
+// erase, and SU without region scroll, as errors.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -103,8 +106,18 @@ void Scramble(VtModel& terminal, Input& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   using namespace quadrell;
   Input input(bytes, size);
-  ScreenRenderer renderer;
+  const std::uint8_t has = input.Byte();
+  TerminalCapabilities capabilities;
+  capabilities.backgroundColourErase = (has & 1) == 0;
+  capabilities.eraseCharacters = (has & 2) == 0;
+  capabilities.repeat = (has & 4) != 0;
+  capabilities.regionScroll = (has & 8) == 0;
+  capabilities.trueColour = (has & 16) != 0;
+  capabilities.synchronizedOutput = (has & 32) == 0;
+  ScreenRenderer renderer(capabilities);
   VtModel terminal;
+  terminal.backgroundColourErase = capabilities.backgroundColourErase;
+  terminal.scrollUpCommand = capabilities.regionScroll;
   // The terminal the program starts on: colours set by no one yet.
   Frame frame;
   int scrolls = 0;

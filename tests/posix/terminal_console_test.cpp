@@ -40,11 +40,97 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   }
   EXPECT_TRUE(SameSettings(pty.Settings(), before));
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l\033P$q q\033\\")) << sent.substr(0, 40);
+  EXPECT_TRUE(
+      sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033[?u\033[25H\u2550\033[6n\033P$q q\033\\"))
+      << sent.substr(0, 40);
   // Cursor where the program's was, then every setting undone, newest first,
   // with the shape the terminal said it had.
   EXPECT_TRUE(sent.ends_with("\033[5;7H\033[?2026l\033[2 q\033[?25h\033[0m\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
+}
+
+// Keypad mode goes on with the other settings and off on the way out; the
+// answer that the terminal knows synchronized output is no key, and large
+// frames are synchronized from then on.
+TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
+  PseudoTerminal pty;
+  Collector output(pty.master());
+  TerminalCapabilities capabilities;
+  capabilities.keypadOn = "\033[?1h\033=";
+  capabilities.keypadOff = "\033[?1l\033>";
+  capabilities.synchronizedOutput = false;
+  capabilities.cursorShapes = CursorShapes::kNone;
+  {
+    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+    // Two frames of a few hundred bytes each, before and after the answer.
+    const auto fillRows = [&console](std::uint8_t first) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        for (int row = 1; row <= 5; ++row) {
+          console.PutCell(row, column, Cell{static_cast<std::uint8_t>(first + column % 26), 0x1F});
+        }
+      }
+    };
+    fillRows('a');
+    console.Flush();
+    pty.Type("\033[?2026;2$ya");
+    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    fillRows('A');
+    console.Flush();
+  }
+  const std::string sent = output.Quiet();
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l\033[?2026$p\033[?u\033[25H"))
+      << sent.substr(0, 40);
+  // Only the frame after the answer is synchronized.
+  const std::size_t synchronized = sent.find("\033[?2026h");
+  ASSERT_NE(synchronized, std::string::npos);
+  EXPECT_EQ(synchronized, sent.rfind("\033[?2026h"));
+  EXPECT_GT(synchronized, sent.find("abcdef"));
+  EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?25h\033[0m\033[?1l\033>\033[?7h"))
+      << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
+}
+
+// A terminal that answers the keyboard question gets its unambiguous keys
+// pushed, and popped on the way out; Esc then needs no pause.
+TEST(TerminalConsole, TheKeyboardEnhancementIsUsedWhereOffered) {
+  PseudoTerminal pty;
+  Collector output(pty.master());
+  TerminalCapabilities capabilities;
+  capabilities.cursorShapes = CursorShapes::kNone;
+  {
+    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+    pty.Type("\033[?0ua");
+    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    pty.Type("\033[27u\033[99;5u");
+    EXPECT_EQ(console.ReadKey(), Key::Char(27));
+    EXPECT_EQ(console.ReadKey(), Key::Char(3));
+  }
+  const std::string sent = output.Quiet();
+  EXPECT_NE(sent.find("\033[>1u"), std::string::npos);
+  EXPECT_TRUE(sent.ends_with("\033[<u\033[?2026l\033[?25h\033[0m\033[?7h"))
+      << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
+}
+
+// A terminal that shows the probe glyph two cells wide gets its boxes from
+// the line-drawing set from then on, the whole screen painted again.
+TEST(TerminalConsole, BoxGlyphsTwoCellsWideAreDrawnFromTheLineDrawingSet) {
+  PseudoTerminal pty;
+  Collector output(pty.master());
+  TerminalCapabilities capabilities;
+  capabilities.lineDrawing = LineDrawing{"qqxx", "\033(0", "\033(B"};
+  std::size_t before = 0;
+  {
+    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+    console.PutCell(1, 1, Cell{0xCD, 0x1F});  // ═
+    console.PutCell(1, 2, Cell{'x', 0x1F});
+    pty.Type("\033[25;3Ra");
+    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    before = output.Quiet().size();
+    console.PutCell(1, 3, Cell{'y', 0x1F});
+    console.Flush();
+  }
+  const std::string sent = output.Quiet();
+  EXPECT_NE(sent.find("\u2550x"), std::string::npos) << "the first frame, before the answer";
+  EXPECT_NE(sent.find("\033(0q\033(Bxy", before), std::string::npos) << sent.substr(before);
 }
 
 TEST(TerminalConsole, KeysFromAPipeEndTheRunWithALineForStandardError) {

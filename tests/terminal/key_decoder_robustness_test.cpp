@@ -51,11 +51,36 @@ TEST(KeyDecoderRobustness, AnOverlongSequenceEndsAtTheSameByteWhateverTheReads) 
       "\x1b\x1b[" + longParameters + "Q",
       "\x1b\x1b[" + longParameters + "\x01",
       "\x1b\x1bO" + longParameters + "!",
+      // Zeros before 201 still read as the end of a paste, but too late.
+      "\x1b[" + std::string(28, '0') + "201~",
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes.substr(bytes.size() - 5));
     EXPECT_EQ(InReadsOf(bytes, 1), InReadsOf(bytes, bytes.size()));
   }
+}
+
+// A key string that is only the start of a sequence is not taken: after an
+// Esc, the overlong sequence it begins would read as that key in one piece
+// and as junk byte by byte.
+TEST(KeyDecoderRobustness, AKeyStringThatIsNoWholeSequenceIsNotTaken) {
+  std::string bytes = "\x1b\x1b[1";
+  for (int i = 0; i < 15; ++i) {
+    bytes += ";1";
+  }
+  bytes += "\xac";
+  const auto decode = [&bytes](std::size_t readSize) {
+    KeyDecoder decoder;
+    decoder.UseKeyStrings({{"\x1b[1", Key::Extended(ExtendedKey::kHome)},
+                           {"\x1b[3~", Key::Extended(ExtendedKey::kDelete)}});
+    Keys keys;
+    for (std::size_t at = 0; at < bytes.size(); at += readSize) {
+      decoder.Add(bytes.substr(at, readSize));
+    }
+    decoder.Timeout();
+    return Drain(decoder);
+  };
+  EXPECT_EQ(decode(1), decode(bytes.size()));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/terminal/terminfo_entries.h"
+
 namespace quadrell {
 
 // Readable keys in failure messages.
@@ -85,6 +87,9 @@ TEST(KeyDecoderTest, DecodesEachSequenceToItsKeys) {
       {"\x1b[1;2D\x1b[1;3C\x1b[1;6H\x1b[1;9F", {kOther, kOther, kOther, kOther}},
       {"\x1b[1;5A\x1bOa\x1b[1;5P\x1b[15;2~\x1b[3;5~", {kOther, kOther, kOther, kOther, kOther}},
       {"\x1b[a\x1b[2$\x1b[7@\x1b[7;5^", {kOther, kOther, kOther, kOther}},
+      // The progressive keyboard enhancement: Esc, Ctrl and Alt keys.
+      {"\x1b[27u\x1b[99;5u\x1b[122;5u\x1b[91;5u\x1b[97;3u\x1b[127u",
+       {C(27), C(3), C(26), C(27), kOther, C(8)}},
       // Unknown and malformed sequences are consumed whole.
       {"\x1b[99~x\x1b[?1;2cy\x1b[1;2;3Az", {kOther, C('x'), kOther, C('y'), kOther, C('z')}},
       {"\x1b[[Zq\x1bO~q", {kOther, C('q'), kOther, C('q')}},
@@ -127,6 +132,107 @@ TEST(KeyDecoderTest, DecodesEachSequenceToItsKeys) {
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeAll(c.bytes), c.keys) << ::testing::PrintToString(c.bytes);
   }
+}
+
+// Every key string of the st-256color and linux entries is its key, read
+// whole or byte by byte, with the Alt prefix before it no key.
+TEST(KeyDecoderTest, TheTerminalsOwnKeyStringsAreItsKeys) {
+  using E = ExtendedKey;
+  const struct {
+    const char* term;
+    TerminfoEntry entry;
+    std::vector<std::pair<const char*, Key>> keys;
+  } terminals[] = {
+      {"st-256color",
+       testing::StEntry(),
+       {{"\x1b[2~", X(E::kInsert)},
+        {"\x1b[3~", X(E::kDelete)},
+        {"\x1b[1~", X(E::kHome)},
+        {"\x1b[4~", X(E::kEnd)},
+        {"\x1bOD", X(E::kLeft)},
+        {"\x1bOC", X(E::kRight)},
+        {"\x1bOP", X(E::kF1)},
+        {"\x1b[15~", X(E::kF5)},
+        {"\x1b[1;5D", X(E::kCtrlLeft)},
+        {"\x1b[1;5C", X(E::kCtrlRight)},
+        {"\x1b[6;5~", X(E::kCtrlPageDown)},
+        {"\x1b[3;2~", kOther}}},
+      {"linux",
+       testing::LinuxEntry(),
+       {{"\x1b[2~", X(E::kInsert)},
+        {"\x1b[3~", X(E::kDelete)},
+        {"\x1b[1~", X(E::kHome)},
+        {"\x1b[4~", X(E::kEnd)},
+        {"\x1b[D", X(E::kLeft)},
+        {"\x1b[C", X(E::kRight)},
+        {"\x1b[[A", X(E::kF1)},
+        {"\x1b[[E", X(E::kF5)},
+        {"\x1b[17~", X(E::kF6)},
+        {"\x1b[24~", X(E::kF12)}}},
+  };
+  for (const auto& [term, entry, keys] : terminals) {
+    const TerminalCapabilities capabilities = CapabilitiesOf(entry, {term, "", "UTF-8"});
+    for (const auto& [bytes, key] : keys) {
+      SCOPED_TRACE(std::string(term) + " " + ::testing::PrintToString(std::string(bytes)));
+      const std::string input = std::string(bytes) + "a\x1b" + bytes;
+      KeyDecoder whole;
+      whole.UseKeyStrings(capabilities.keys);
+      whole.Add(input);
+      whole.Timeout();
+      KeyDecoder bytewise;
+      bytewise.UseKeyStrings(capabilities.keys);
+      for (const char c : input) {
+        bytewise.Add(std::string(1, c));
+      }
+      bytewise.Timeout();
+      const Keys expected = {key, C('a'), kOther};
+      EXPECT_EQ(Drain(whole), expected);
+      EXPECT_EQ(Drain(bytewise), expected);
+    }
+  }
+}
+
+// Where a terminal's key string and the built-in meaning differ, the
+// terminal's wins; one that is no whole sequence is not taken.
+TEST(KeyDecoderTest, AKeyStringOfTheTerminalWinsOverTheBuiltInMeaning) {
+  KeyDecoder decoder;
+  decoder.UseKeyStrings({{"\x1b[P", X(ExtendedKey::kDelete)},
+                         {"\x1b[1", X(ExtendedKey::kHome)},
+                         {"\x1b[1;5X", X(ExtendedKey::kCtrlEnd)}});
+  decoder.Add("\x1b[P\x1b[1;5");
+  EXPECT_EQ(Drain(decoder), Keys{X(ExtendedKey::kDelete)});
+  decoder.Add("X\x1b[1");
+  EXPECT_EQ(Drain(decoder), Keys{X(ExtendedKey::kCtrlEnd)});
+  decoder.Timeout();
+  EXPECT_EQ(Drain(decoder), Keys{kOther});
+}
+
+TEST(KeyDecoderTest, MouseReportsAndModeAnswersAreNoKeys) {
+  KeyDecoder decoder;
+  decoder.Add("\x1b[M !!a\x1b[M\x1b[A\x1b\x1b[?2026;2$yb\x1b[?2026;0$y\x1b[?0u\x1b[25;3R\x1b[1;2R");
+  decoder.Timeout();
+  // CSI 1;2R is Shift-F3, not the answer: the probe is never on row 1.
+  EXPECT_EQ(Drain(decoder), (Keys{C('a'), C(27), C('b'), kOther}));
+  std::vector<std::pair<int, bool>> reports;
+  while (const std::optional<TerminalReport> report = decoder.NextReport()) {
+    reports.emplace_back(report->mode, report->Known());
+  }
+  EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{2026, true},
+                                                        {2026, false},
+                                                        {TerminalReport::kKeyboardFlags, true},
+                                                        {TerminalReport::kCursorPosition, true}}));
+  // Cut short by the pause, a mouse report is still swallowed.
+  EXPECT_EQ(DecodeAll("\x1b[M !"), Keys{});
+}
+
+TEST(KeyDecoderTest, TypedBytesOfAnEightBitSetAreItsCharacters) {
+  const TerminalCapabilities capabilities =
+      CapabilitiesOf(testing::XtermEntry(), {"xterm", "", "ISO-8859-1"});
+  KeyDecoder decoder;
+  decoder.UseEightBitInput(capabilities.glyphs);
+  // é, µ, ¤ (not in code page 437), a C1 byte, then plain ASCII and a key.
+  decoder.Add("\xe9\xb5\xa4\x85z\x1b[A");
+  EXPECT_EQ(Drain(decoder), (Keys{C(0x82), C(0xE6), kOther, kOther, C('z'), X(ExtendedKey::kUp)}));
 }
 
 TEST(KeyDecoderTest, SplitInputDecodesAsOnePiece) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/models/vt_model.h"
+#include "tests/terminal/terminfo_entries.h"
 
 namespace quadrell {
 namespace {
@@ -188,6 +189,61 @@ TEST(ScreenRendererTest, LargeUpdatesAreSynchronized) {
   EXPECT_EQ(renderer.Render(frame, 0), "\x1b[Hx");
 }
 
+// What each kind of terminal is sent for the same small frame: a double
+// line across a row on cyan, and the cursor as a half block.
+TEST(ScreenRendererTest, EachTerminalIsSentWhatItHas) {
+  Frame frame = Blank(kBlackOnCyan);
+  for (int column = 11; column <= 70; ++column) {
+    frame.cells[1][column - 1] = Cell{0xCD, kWhiteOnBlue};  // ═
+  }
+  SetCursor(frame, 3, 1, CursorShape::kHalfBlock);
+  const auto of = [](const TerminfoEntry& entry, const char* term, const char* colorTerm,
+                     const char* codeset) {
+    return CapabilitiesOf(entry, {term, colorTerm, codeset});
+  };
+  const struct {
+    const char* name;
+    TerminalCapabilities capabilities;
+    std::vector<std::string> sent;     // in this order
+    std::vector<std::string> notSent;  // anywhere
+  } cases[] = {
+      {"xterm-256color: the run as one glyph and REP",
+       of(testing::XtermEntry(), "xterm-256color", "", "UTF-8"),
+       {"\x1b[0;30;46m\x1b[2J", "\x1b[97;44m\u2550\x1b[59b", "\x1b[2 q"},
+       {}},
+      {"screen: no erase; blanks written in their colours",
+       of(testing::ScreenEntry(), "screen", "", "UTF-8"),
+       {"\x1b[0;30;46m     ", "\u2550\u2550\u2550"},
+       {"\x1b[2J", "\x1b[K", "X", "b", " q"}},
+      {"linux: the console's lower-half cursor",
+       of(testing::LinuxEntry(), "linux", "", "UTF-8"),
+       {"\x1b[2J", "\x1b[?4c"},
+       {" q"}},
+      {"ISO-8859-1: the line-drawing set, single lines, switched to once",
+       of(testing::XtermEntry(), "xterm", "", "ISO-8859-1"),
+       {"\x1b(0" + std::string(60, 'q') + "\x1b(B"},
+       {"\xe2"}},
+      {"truecolor: the standard palette",
+       of(testing::XtermEntry(), "xterm-256color", "truecolor", "UTF-8"),
+       {"\x1b[0;38;2;0;0;0;48;2;0;170;170m\x1b[2J", "\x1b[38;2;255;255;255;48;2;0;0;170m\u2550"},
+       {"\x1b[30", "\x1b[97"}},
+  };
+  for (const auto& [name, capabilities, sent, notSent] : cases) {
+    SCOPED_TRACE(name);
+    ScreenRenderer renderer(capabilities);
+    const std::string bytes = renderer.Render(frame, 0);
+    std::size_t at = 0;
+    for (const std::string& part : sent) {
+      at = bytes.find(part, at);
+      ASSERT_NE(at, std::string::npos)
+          << ::testing::PrintToString(part) << " in " << ::testing::PrintToString(bytes);
+    }
+    for (const std::string& part : notSent) {
+      EXPECT_EQ(bytes.find(part), std::string::npos) << ::testing::PrintToString(part);
+    }
+  }
+}
+
 // Random journeys through frames: the model terminal, fed every update,
 // must show exactly the wanted cells and cursor, and must have understood
 // every byte (no raw control byte from a cell, no stray sequence).
@@ -282,31 +338,122 @@ CellGrid Normalized(CellGrid cells) {
   return cells;
 }
 
-TEST(ScreenRendererTest, RandomUpdatesMakeTheTerminalShowTheWantedFrame) {
-  RandomFrames random(20261222);
-  ScreenRenderer renderer;
-  VtModel terminal;
-  random.Scramble(terminal);
-  Frame frame;
-  for (int step = 0; step < 1000; ++step) {
-    const int scrolls = random.Step(frame);
-    if (random.Below(50) == 0) {
-      renderer.Invalidate();
-      random.Scramble(terminal);
+// A terminal as the renderer is told it is, and the model set up as that
+// terminal behaves.
+struct TerminalCase {
+  const char* name;
+  TerminalCapabilities capabilities;
+  VtModel model;
+};
+
+VtModel ModelOf(bool erase, bool eightBit, bool scrollUp) {
+  VtModel model;
+  model.backgroundColourErase = erase;
+  model.eightBit = eightBit;
+  model.scrollUpCommand = scrollUp;
+  return model;
+}
+
+std::vector<TerminalCase> TerminalCases() {
+  const auto of = [](const TerminfoEntry& entry, const char* term, const char* colorTerm,
+                     const char* codeset) {
+    TerminalCapabilities capabilities = CapabilitiesOf(entry, {term, colorTerm, codeset});
+    capabilities.synchronizedOutput = true;  // as after the terminal's answer
+    return capabilities;
+  };
+  using testing::LinuxEntry;
+  using testing::ScreenEntry;
+  using testing::XtermEntry;
+  return {
+      {"default", TerminalCapabilities{}, ModelOf(true, false, true)},
+      {"xterm-256color", of(XtermEntry(), "xterm-256color", "", "UTF-8"),
+       ModelOf(true, false, true)},
+      {"screen", of(ScreenEntry(), "screen", "", "UTF-8"), ModelOf(false, false, true)},
+      {"linux", of(LinuxEntry(), "linux", "", "UTF-8"), ModelOf(true, false, false)},
+      {"ISO-8859-1 xterm", of(XtermEntry(), "xterm", "", "ISO-8859-1"), ModelOf(true, true, true)},
+      {"ISO-8859-1 screen", of(ScreenEntry(), "screen", "", "ISO-8859-1"),
+       ModelOf(false, true, true)},
+      {"truecolor", of(XtermEntry(), "xterm-256color", "truecolor", "UTF-8"),
+       ModelOf(true, false, true)},
+  };
+}
+
+// What a terminal set up as `model` shows for each code's glyph text: the
+// code itself in UTF-8, a stand-in or a single line in an 8-bit set.
+std::array<std::uint8_t, 256> ShownCodes(const GlyphSet& glyphs, const VtModel& model) {
+  std::array<std::uint8_t, 256> shown{};
+  for (int code = 0; code < 256; ++code) {
+    VtModel terminal = model;
+    terminal.Feed("\x1b[37;40m");
+    terminal.Feed(glyphs.Text(static_cast<std::uint8_t>(code)));
+    shown[code] = terminal.cells[0][0].code;
+  }
+  return shown;
+}
+
+CellGrid Shown(CellGrid cells, const std::array<std::uint8_t, 256>& shown) {
+  cells = Normalized(cells);
+  for (auto& row : cells) {
+    for (Cell& cell : row) {
+      cell.code = shown[cell.code];
     }
-    const std::string bytes = renderer.Render(frame, scrolls);
-    terminal.Feed(bytes);
-    ASSERT_TRUE(terminal.errors.empty()) << "step " << step << ": " << terminal.errors.front()
-                                         << " in " << ::testing::PrintToString(bytes);
-    ASSERT_TRUE(terminal.cells == Normalized(frame.cells)) << "step " << step;
-    EXPECT_EQ(terminal.regionTop, 1);
-    EXPECT_EQ(terminal.regionBottom, 25);
-    EXPECT_FALSE(terminal.synchronized);
-    ASSERT_EQ(terminal.cursorVisible, frame.cursorShape != CursorShape::kHidden) << step;
-    if (frame.cursorShape != CursorShape::kHidden) {
-      ASSERT_EQ(terminal.row, frame.cursorRow) << "step " << step;
-      ASSERT_EQ(terminal.column, frame.cursorColumn) << "step " << step;
-      ASSERT_EQ(terminal.cursorStyle, frame.cursorShape == CursorShape::kUnderline ? 4 : 2);
+  }
+  return cells;
+}
+
+int ExpectedStyle(CursorShapes shapes, CursorShape shape, bool linux) {
+  const bool underline = shape == CursorShape::kUnderline;
+  if (shapes == CursorShapes::kDecscusr && !linux) {
+    return underline ? 4 : 2;
+  }
+  if (shapes == CursorShapes::kLinuxConsole && linux) {
+    return underline ? 2 : 4;
+  }
+  return 0;
+}
+
+// For every kind of terminal: the model, fed every update, shows exactly the
+// wanted cells (as its character set can show them) and cursor, and
+// understood every byte: no raw control byte from a cell, no erase where
+// erases would take the terminal's own colours, no SU where there is none,
+// no byte 0x80-0x9F to an 8-bit terminal.
+TEST(ScreenRendererTest, RandomUpdatesMakeEveryKindOfTerminalShowTheWantedFrame) {
+  for (const TerminalCase& terminalCase : TerminalCases()) {
+    SCOPED_TRACE(terminalCase.name);
+    const TerminalCapabilities& capabilities = terminalCase.capabilities;
+    const std::array<std::uint8_t, 256> shown = ShownCodes(capabilities.glyphs, terminalCase.model);
+    RandomFrames random(20261222);
+    ScreenRenderer renderer(capabilities);
+    VtModel terminal = terminalCase.model;
+    random.Scramble(terminal);
+    Frame frame;
+    for (int step = 0; step < 600; ++step) {
+      const int scrolls = random.Step(frame);
+      if (random.Below(50) == 0) {
+        renderer.Invalidate();
+        random.Scramble(terminal);
+      }
+      const std::string bytes = renderer.Render(frame, scrolls);
+      terminal.Feed(bytes);
+      ASSERT_TRUE(terminal.errors.empty()) << "step " << step << ": " << terminal.errors.front()
+                                           << " in " << ::testing::PrintToString(bytes);
+      ASSERT_TRUE(terminal.cells == Shown(frame.cells, shown)) << "step " << step;
+      EXPECT_EQ(terminal.regionTop, 1);
+      EXPECT_EQ(terminal.regionBottom, 25);
+      EXPECT_FALSE(terminal.synchronized);
+      ASSERT_EQ(terminal.cursorVisible, frame.cursorShape != CursorShape::kHidden) << step;
+      if (frame.cursorShape != CursorShape::kHidden) {
+        ASSERT_EQ(terminal.row, frame.cursorRow) << "step " << step;
+        ASSERT_EQ(terminal.column, frame.cursorColumn) << "step " << step;
+        const int expected = ExpectedStyle(capabilities.cursorShapes, frame.cursorShape, false);
+        if (expected != 0) {
+          ASSERT_EQ(terminal.cursorStyle, expected);
+        }
+        if (capabilities.cursorShapes == CursorShapes::kLinuxConsole) {
+          ASSERT_EQ(terminal.linuxCursor,
+                    ExpectedStyle(capabilities.cursorShapes, frame.cursorShape, true));
+        }
+      }
     }
   }
 }

@@ -1,0 +1,84 @@
+#include "posix/terminal_description.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+// After the system headers: it defines many short macros.
+#include <term.h>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace quadrell {
+namespace {
+
+// Looks `name` up in the terminfo database; true when it has an entry.
+// Nothing is written to the terminal.
+bool LoadEntry(const std::string& name) {
+  int error = 0;
+  return setupterm(name.c_str(), STDOUT_FILENO, &error) == 0 && error == 1;
+}
+
+TerminfoEntry ReadLoadedEntry() {
+  TerminfoEntry entry;
+  for (const std::string_view name : kTerminfoFlags) {
+    const std::string key(name);
+    if (tigetflag(key.c_str()) > 0) {
+      entry.flags.insert(key);
+    }
+  }
+  for (const std::string_view name : kTerminfoStrings) {
+    const std::string key(name);
+    const char* value = tigetstr(key.c_str());
+    // Absent: null; not a string capability: (char*)-1.
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
+      entry.strings.emplace(key, value);
+    }
+  }
+  return entry;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// The character set of the user's LC_CTYPE; the program's own locale is
+// given back afterwards, so nothing else it does changes.
+std::string LocaleCodeset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string before = current == nullptr ? "C" : current;
+  std::string codeset;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    codeset = nl_langinfo(CODESET);
+  }
+  std::setlocale(LC_CTYPE, before.c_str());
+  return codeset;
+}
+
+}  // namespace
+
+std::optional<TerminalDescription> ReadTerminalDescription(std::string& problem) {
+  TerminalDescription description;
+  description.environment.term = Environment("TERM");
+  description.environment.colorTerm = Environment("COLORTERM");
+  description.environment.codeset = LocaleCodeset();
+  const std::string& term = description.environment.term;
+  if (term.empty()) {
+    problem = "TERM is not set; a terminal that can place the cursor is needed";
+    return std::nullopt;
+  }
+  const std::string fallback = FallbackTerminalName(term);
+  if (!LoadEntry(term) && (fallback.empty() || !LoadEntry(fallback))) {
+    problem = "the terminal \"" + term + "\" is not known to terminfo";
+    return std::nullopt;
+  }
+  description.entry = ReadLoadedEntry();
+  del_curterm(cur_term);
+  if (!CanPlaceCursor(description.entry)) {
+    problem = "the terminal \"" + term + "\" cannot place the cursor";
+    return std::nullopt;
+  }
+  return description;
+}
+
+}  // namespace quadrell

@@ -1,0 +1,155 @@
+#include "terminal/terminal_capabilities.h"
+
+#include <algorithm>
+
+namespace quadrell {
+namespace {
+
+constexpr Key Ext(ExtendedKey key) {
+  return Key::Extended(key);
+}
+
+// The terminfo key strings and what they mean here; the shifted forms have
+// no meaning but are known, so that they are taken whole.
+struct NamedKey {
+  std::string_view name;
+  Key key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"kich1", Ext(ExtendedKey::kInsert)},
+    {"kdch1", Ext(ExtendedKey::kDelete)},
+    {"khome", Ext(ExtendedKey::kHome)},
+    {"kend", Ext(ExtendedKey::kEnd)},
+    {"kcub1", Ext(ExtendedKey::kLeft)},
+    {"kcuf1", Ext(ExtendedKey::kRight)},
+    {"kcuu1", Ext(ExtendedKey::kUp)},
+    {"kcud1", Ext(ExtendedKey::kDown)},
+    {"kf1", Ext(ExtendedKey::kF1)},
+    {"kf2", Ext(ExtendedKey::kF2)},
+    {"kf3", Ext(ExtendedKey::kF3)},
+    {"kf4", Ext(ExtendedKey::kF4)},
+    {"kf5", Ext(ExtendedKey::kF5)},
+    {"kf6", Ext(ExtendedKey::kF6)},
+    {"kf7", Ext(ExtendedKey::kF7)},
+    {"kf8", Ext(ExtendedKey::kF8)},
+    {"kf9", Ext(ExtendedKey::kF9)},
+    {"kf10", Ext(ExtendedKey::kF10)},
+    {"kf11", Ext(ExtendedKey::kF11)},
+    {"kf12", Ext(ExtendedKey::kF12)},
+    {"kLFT5", Ext(ExtendedKey::kCtrlLeft)},
+    {"kRIT5", Ext(ExtendedKey::kCtrlRight)},
+    {"kHOM5", Ext(ExtendedKey::kCtrlHome)},
+    {"kEND5", Ext(ExtendedKey::kCtrlEnd)},
+    {"kNXT5", Ext(ExtendedKey::kCtrlPageDown)},
+    {"kIC", Ext(ExtendedKey::kOther)},
+    {"kDC", Ext(ExtendedKey::kOther)},
+    {"kHOM", Ext(ExtendedKey::kOther)},
+    {"kEND", Ext(ExtendedKey::kOther)},
+    {"kLFT", Ext(ExtendedKey::kOther)},
+    {"kRIT", Ext(ExtendedKey::kOther)},
+    {"kDC5", Ext(ExtendedKey::kOther)},
+    {"kIC5", Ext(ExtendedKey::kOther)},
+    {"knp", Ext(ExtendedKey::kOther)},
+};
+
+// Families whose members take DECSCUSR and answer (or quietly ignore) the
+// start-up questions, though their entries may not say so.
+constexpr std::string_view kXtermLikeNames[] = {"xterm", "tmux", "st",      "alacritty", "foot",
+                                                "kitty", "vte",  "wezterm", "contour"};
+
+bool Has(const TerminfoEntry& entry, std::string_view name) {
+  return entry.strings.contains(name);
+}
+
+std::string StringOf(const TerminfoEntry& entry, std::string_view name) {
+  const auto found = entry.strings.find(name);
+  return found == entry.strings.end() ? std::string() : found->second;
+}
+
+// "xterm", "xterm-256color", "st-256color", "tmux-direct": the family name
+// and then nothing or a dash.
+bool IsXtermLike(std::string_view term) {
+  return std::any_of(
+      std::begin(kXtermLikeNames), std::end(kXtermLikeNames), [term](std::string_view family) {
+        return term.starts_with(family) &&
+               (term.size() == family.size() || term[family.size()] == '-' || family == "xterm");
+      });
+}
+
+bool IsLinuxConsole(std::string_view term) {
+  return term == "linux" || term.starts_with("linux-");
+}
+
+// st reports every sequence it does not know on its own standard error, and
+// knows none of the start-up questions.
+bool IsSt(std::string_view term) {
+  return term == "st" || term.starts_with("st-");
+}
+
+bool IsScreen(std::string_view term) {
+  return term == "screen" || term.starts_with("screen.") || term.starts_with("screen-");
+}
+
+std::vector<KeyString> KeyStringsOf(const TerminfoEntry& entry) {
+  std::vector<KeyString> keys;
+  for (const NamedKey& named : kNamedKeys) {
+    const std::string bytes = StringOf(entry, named.name);
+    // A key string must be a sequence; a plain byte would take a typed key.
+    if (bytes.size() >= 2 && bytes[0] == '\x1b') {
+      keys.push_back(KeyString{bytes, named.key});
+    }
+  }
+  return keys;
+}
+
+LineDrawing LineDrawingOf(const TerminfoEntry& entry) {
+  return LineDrawing{StringOf(entry, "acsc"), StringOf(entry, "smacs"), StringOf(entry, "rmacs")};
+}
+
+GlyphSet GlyphsOf(const TerminfoEntry& entry, std::string_view codeset) {
+  if (WritesUtf8(codeset)) {
+    return GlyphSet();
+  }
+  return GlyphSet(UpperHalfOf(codeset), LineDrawingOf(entry));
+}
+
+}  // namespace
+
+bool CanPlaceCursor(const TerminfoEntry& entry) {
+  return Has(entry, "cup");
+}
+
+TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
+                                    const TerminalEnvironment& environment) {
+  const std::string_view term = environment.term;
+  TerminalCapabilities capabilities;
+  capabilities.backgroundColourErase = entry.flags.contains("bce");
+  capabilities.eraseCharacters = Has(entry, "ech");
+  capabilities.repeat = Has(entry, "rep");
+  capabilities.regionScroll = Has(entry, "csr") && Has(entry, "indn");
+  capabilities.synchronizedOutput = false;
+  capabilities.trueColour = environment.colorTerm == "truecolor" ||
+                            environment.colorTerm == "24bit" || entry.flags.contains("RGB") ||
+                            entry.flags.contains("Tc");
+  if (IsLinuxConsole(term)) {
+    capabilities.cursorShapes = CursorShapes::kLinuxConsole;
+  } else if (Has(entry, "Ss") || IsXtermLike(term)) {
+    capabilities.cursorShapes = CursorShapes::kDecscusr;
+  } else {
+    capabilities.cursorShapes = CursorShapes::kNone;
+  }
+  capabilities.answersQuestions = (IsXtermLike(term) && !IsSt(term)) || IsScreen(term);
+  capabilities.keypadOn = StringOf(entry, "smkx");
+  capabilities.keypadOff = StringOf(entry, "rmkx");
+  capabilities.keys = KeyStringsOf(entry);
+  capabilities.glyphs = GlyphsOf(entry, environment.codeset);
+  capabilities.lineDrawing = LineDrawingOf(entry);
+  return capabilities;
+}
+
+std::string FallbackTerminalName(std::string_view term) {
+  return term.starts_with("xterm") && term != "xterm" ? "xterm" : "";
+}
+
+}  // namespace quadrell

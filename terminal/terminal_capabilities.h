@@ -1,0 +1,86 @@
+// What a terminal can do, made once at start from what its terminfo entry
+// and the locale say (read elsewhere; this only weighs them). The renderer,
+// the key decoder and the console consult it and never ask anything else.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_device.h"
+#include "terminal/glyph_set.h"
+
+namespace quadrell {
+
+// The terminfo capabilities read, by their terminfo names.
+inline constexpr std::string_view kTerminfoFlags[] = {"bce", "Tc", "RGB"};
+inline constexpr std::string_view kTerminfoStrings[] = {
+    "cup",   "csr",   "indn",  "ech",   "rep",   "Ss",   "smkx",  "rmkx",  "smacs",
+    "rmacs", "acsc",  "kich1", "kdch1", "khome", "kend", "kcub1", "kcuf1", "kcuu1",
+    "kcud1", "kf1",   "kf2",   "kf3",   "kf4",   "kf5",  "kf6",   "kf7",   "kf8",
+    "kf9",   "kf10",  "kf11",  "kf12",  "kIC",   "kDC",  "kHOM",  "kEND",  "kLFT",
+    "kRIT",  "kLFT5", "kRIT5", "kHOM5", "kEND5", "kDC5", "kIC5",  "knp",   "kNXT5",
+};
+
+// A terminfo entry as read: the flags that are set and the strings present.
+struct TerminfoEntry {
+  std::set<std::string, std::less<>> flags;
+  std::map<std::string, std::string, std::less<>> strings;
+};
+
+// What besides terminfo describes the terminal.
+struct TerminalEnvironment {
+  std::string term;       // TERM, as given
+  std::string colorTerm;  // COLORTERM
+  std::string codeset;    // nl_langinfo(CODESET) in the user's locale
+};
+
+enum class CursorShapes : std::uint8_t {
+  kNone,          // the terminal's own cursor, whatever it is
+  kDecscusr,      // CSI Ps SP q
+  kLinuxConsole,  // CSI ? Ps c
+};
+
+// A key string of the terminal's own and the key it stands for.
+struct KeyString {
+  std::string bytes;
+  Key key;
+};
+
+struct TerminalCapabilities {
+  // Erases (ECH, EL, ED) fill with the colours in force; without it they
+  // fill with the terminal's default colours and are never used.
+  bool backgroundColourErase = true;
+  bool eraseCharacters = true;  // ECH
+  bool repeat = false;          // REP: CSI n b repeats the glyph before it
+  bool regionScroll = true;     // a scroll region and SU
+  // Set once the terminal has said that it knows mode 2026.
+  bool synchronizedOutput = true;
+  bool trueColour = false;
+  CursorShapes cursorShapes = CursorShapes::kDecscusr;
+  // Whether start-up questions (cursor shape, modes, keyboard) may be
+  // sent: only to terminals known to answer them or ignore them quietly.
+  bool answersQuestions = true;
+  std::string keypadOn;
+  std::string keypadOff;
+  std::vector<KeyString> keys;
+  GlyphSet glyphs;
+  // The terminal's line-drawing set, for box glyphs that turn out to take
+  // two cells as UTF-8.
+  LineDrawing lineDrawing;
+};
+
+// Whether the entry can place the cursor at all (cup).
+bool CanPlaceCursor(const TerminfoEntry& entry);
+// The capabilities of a terminal whose entry and environment these are.
+// Synchronized output stays off until the terminal answers for it.
+TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
+                                    const TerminalEnvironment& environment);
+// The name to look up for TERM when it has no entry of its own: an unknown
+// xterm variant is taken as xterm. Empty when there is none to try.
+std::string FallbackTerminalName(std::string_view term);
+
+}  // namespace quadrell

@@ -1,0 +1,71 @@
+// The program on terminals other than a plain xterm-like one: inside GNU
+// screen, which has no background colour erase, and on terminals that
+// cannot place the cursor at all.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/tmux/tmux_terminal.h"
+
+namespace quadrell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TmuxTerminal;
+
+// Every blank must carry its colours although screen fills erased cells
+// with its default ones: the same hand-written maps as the direct journeys.
+TEST(TerminalKinds, InsideGnuScreenTheScreensAreTheSame) {
+  const fs::path screenDir =
+      fs::temp_directory_path() / ("quadrell-screen-" + std::to_string(getpid()));
+  fs::create_directories(screenDir);
+  fs::permissions(screenDir, fs::perms::owner_all);
+  TmuxTerminal terminal({"env", "SCREENDIR=" + screenDir.string(), "screen", "-U", "-c",
+                         "/dev/null", QUADRELL_PROGRAM});
+  EXPECT_TRUE(terminal.Shows("title_screen.map"));
+  terminal.Press("Enter");
+  EXPECT_TRUE(terminal.Shows("main_menu.map"));
+  terminal.Type("8");
+  terminal.Press("Enter");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  fs::remove_all(screenDir);
+}
+
+// TERM=dumb, TERM unset, and a TERM that terminfo does not know: one line
+// on standard error, status 1, and the terminal left exactly as it was.
+TEST(TerminalKinds, ATerminalThatCannotPlaceTheCursorIsLeftUntouched) {
+  const struct {
+    const char* setting;
+    const char* line;
+  } cases[] = {
+      {"TERM=dumb", "quadrell: the terminal \"dumb\" cannot place the cursor\n"},
+      {"-u TERM", "quadrell: TERM is not set; a terminal that can place the cursor is needed\n"},
+      {"TERM=no-such-terminal",
+       "quadrell: the terminal \"no-such-terminal\" is not known to terminfo\n"},
+  };
+  for (const auto& [setting, line] : cases) {
+    SCOPED_TRACE(setting);
+    const fs::path errors =
+        fs::temp_directory_path() / ("quadrell-errors-" + std::to_string(getpid()));
+    TmuxTerminal terminal(
+        {"sh", "-c",
+         std::string("exec env ") + setting + " " + QUADRELL_PROGRAM + " 2>" + errors.string()});
+    EXPECT_EQ(terminal.WaitForExit(), 1);
+    EXPECT_EQ(terminal.TtyAfter(), terminal.TtyBefore());
+    std::ifstream file(errors);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), line);
+    // Nothing reached the terminal: every row is as blank as it started.
+    const testing::TerminalScreen screen = terminal.Capture();
+    for (int row = 1; row <= kScreenRows; ++row) {
+      EXPECT_EQ(screen.Row(row).find_first_not_of(' '), std::string::npos) << row;
+    }
+    fs::remove(errors);
+  }
+}
+
+}  // namespace
+}  // namespace quadrell
