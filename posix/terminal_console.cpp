@@ -217,7 +217,7 @@ std::string TerminalConsole::NoticeBytes() const {
 // that is still open.
 void TerminalConsole::ThrowIfGone() const {
   if (goneStatus_ != 0) {
-    throw TerminalStop(goneStatus_, std::string(kTerminalClosedMessage));
+    throw DeviceStop(goneStatus_, std::string(kTerminalClosedMessage));
   }
 }
 
@@ -272,7 +272,7 @@ Key TerminalConsole::ReadKey() {
       // Keys held at the notice wait for a resize, but not on a terminal
       // that has hung up.
       if (keys_.empty() || (inIsTerminal_ && !KeyReady())) {
-        throw TerminalStop(inputEndStatus_, inputEndMessage_);
+        throw DeviceStop(inputEndStatus_, inputEndMessage_);
       }
       if (KeyReady()) {
         continue;

@@ -14,32 +14,17 @@
 #include <string_view>
 
 #include "console/console_device.h"
-#include "terminal/piped_line_ends.h"
+#include "console/device_run.h"
 #include "posix/signal_pipe.h"
 #include "posix/terminal_modes.h"
 #include "posix/terminal_size.h"
 #include "terminal/cursor_shape_reply.h"
 #include "terminal/key_decoder.h"
+#include "terminal/piped_line_ends.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace quadrell {
-
-// Ends the run from inside the terminal console: the keyboard input ended
-// (standard input is not a terminal and reached its end), or a signal asked
-// the program to stop. Carries the exit status and an optional line for
-// standard error.
-class TerminalStop : public std::exception {
- public:
-  TerminalStop(int status, std::string message) : status_(status), message_(std::move(message)) {}
-  int status() const { return status_; }
-  const std::string& message() const { return message_; }
-  const char* what() const noexcept override { return message_.c_str(); }
-
- private:
-  int status_;
-  std::string message_;
-};
 
 // Standard input gives the keys and standard output shows the screen. When
 // standard input is not a terminal its bytes are the keys and its end ends
@@ -66,7 +51,7 @@ class TerminalConsole : public ConsoleDevice {
   // Keys typed while the terminal is too small wait, unseen by the program,
   // until the screen can be seen again; a break is taken at once.
   bool KeyWaiting() override;
-  // Throws TerminalStop when the keyboard input has ended or the terminal
+  // Throws DeviceStop when the keyboard input has ended or the terminal
   // has gone away.
   Key ReadKey() override;
   void DiscardKeys() override;

@@ -4,10 +4,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <exception>
+#include <memory>
 
-#include "console/fatal_stop.h"
-#include "console/text_screen.h"
+#include "console/device_run.h"
 #include "posix/standard_descriptors.h"
 #include "posix/terminal_console.h"
 #include "posix/terminal_description.h"
@@ -36,29 +35,13 @@ int RunOnTerminal(const std::function<int(Console&)>& procedure) {
     std::fprintf(stderr, "quadrell: %s\n", problem.c_str());
     return 1;
   }
-  try {
-    TerminalConsole device(STDIN_FILENO, STDOUT_FILENO,
-                           description
-                               ? CapabilitiesOf(description->entry, description->environment)
-                               : TerminalCapabilities{});
-    TextScreen screen(device);
-    Console console{device, screen};
-    const int status = RunWithEndings(console, procedure);
-    // The terminal gets its cursor back where the program's cursor stands.
-    screen.ShowCursor(CursorShape::kHidden);
-    return status;
-  } catch (const TerminalStop& stop) {
-    // Written once the console is gone, so that it stands on a terminal
-    // in its usual modes.
-    if (!stop.message().empty()) {
-      std::fprintf(stderr, "%s\n", stop.message().c_str());
-    }
-    return stop.status();
-  } catch (const std::exception& failure) {
-    // Caught so that the terminal is given back before the program ends.
-    std::fprintf(stderr, "quadrell: %s\n", failure.what());
-    return 1;
-  }
+  const auto open = [&] {
+    return std::make_unique<TerminalConsole>(
+        STDIN_FILENO, STDOUT_FILENO,
+        description ? CapabilitiesOf(description->entry, description->environment)
+                    : TerminalCapabilities{});
+  };
+  return RunOnDevice("quadrell", open, procedure);
 }
 
 }  // namespace quadrell

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "console/console_device.h"
+#include "console/device_run.h"
 #include "console/memory_console.h"
 #include "window/bell_tone.h"
 #include "window/screen_picture.h"
@@ -22,9 +23,9 @@ namespace quadrell {
 // Closing the window ends the run as a hang-up ends it on the terminal.
 inline constexpr int kWindowClosedStatus = 129;
 
-class WindowClosed : public std::exception {
+class WindowClosed : public DeviceStop {
  public:
-  const char* what() const noexcept override { return "the window was closed"; }
+  WindowClosed() : DeviceStop(kWindowClosedStatus, "") {}
 };
 
 // The window could not be opened (no display, no renderer).

@@ -1,28 +1,15 @@
 #include "window/window_run.h"
 
-#include <cstdio>
-#include <exception>
+#include <memory>
 
-#include "console/fatal_stop.h"
-#include "console/text_screen.h"
+#include "console/device_run.h"
 #include "window/window_console.h"
 
 namespace quadrell {
 
 int RunInWindow(const std::function<int(Console&)>& procedure) {
-  try {
-    WindowConsole device;
-    TextScreen screen(device);
-    Console console{device, screen};
-    const int status = RunWithEndings(console, procedure);
-    device.Flush();
-    return status;
-  } catch (const WindowClosed&) {
-    return kWindowClosedStatus;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "quadrell-window: %s\n", failure.what());
-    return 1;
-  }
+  return RunOnDevice(
+      "quadrell-window", [] { return std::make_unique<WindowConsole>(); }, procedure);
 }
 
 }  // namespace quadrell

@@ -234,7 +234,7 @@ Key WindowsConsole::ReadKey() {
     Present();
     if (!settings_.inIsConsole()) {
       if (inputEnded_) {
-        throw WindowsStop(1, kInputEndedMessage);
+        throw DeviceStop(1, kInputEndedMessage);
       }
       ReadPipe();
       continue;
@@ -246,7 +246,7 @@ Key WindowsConsole::ReadKey() {
     if (woken == WAIT_OBJECT_0) {
       ReadConsoleEvents();
     } else if (woken == WAIT_FAILED) {
-      throw WindowsStop(kConsoleGoneStatus, "");
+      throw DeviceStop(kConsoleGoneStatus, "");
     }
   }
 }
@@ -259,7 +259,7 @@ void WindowsConsole::ReadConsoleEvents() {
     return;
   }
   if (!ReadConsoleInputW(in_, records.data(), std::min(waiting, kEventsPerRead), &count)) {
-    throw WindowsStop(kConsoleGoneStatus, "");
+    throw DeviceStop(kConsoleGoneStatus, "");
   }
   for (DWORD i = 0; i < count; ++i) {
     const INPUT_RECORD& record = records[i];

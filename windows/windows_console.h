@@ -15,28 +15,13 @@
 #include <string>
 
 #include "console/console_device.h"
+#include "console/device_run.h"
 #include "console/size_notice.h"
 #include "windows/console_settings.h"
 #include "windows/control_events.h"
 #include "windows/piped_keys.h"
 
 namespace quadrell {
-
-// Ends the run from inside the console device: the keyboard input ended
-// (standard input is not a console and reached its end) or the console
-// went away. Carries the exit status and an optional line for standard
-// error.
-class WindowsStop : public std::exception {
- public:
-  WindowsStop(int status, std::string message) : status_(status), message_(std::move(message)) {}
-  int status() const { return status_; }
-  const std::string& message() const { return message_; }
-  const char* what() const noexcept override { return message_.c_str(); }
-
- private:
-  int status_;
-  std::string message_;
-};
 
 // Cursor sizes in percent of the cell: the bottom scan lines, and the lower
 // half.
@@ -62,7 +47,7 @@ class WindowsConsole : public ConsoleDevice {
   void Bell() override { ++bells_; }
 
   bool KeyWaiting() override;
-  // Throws WindowsStop when a keyboard that is not a console has ended.
+  // Throws DeviceStop when a keyboard that is not a console has ended.
   Key ReadKey() override;
   void DiscardKeys() override;
 

@@ -150,7 +150,7 @@ TEST(TerminalConsole, KeysFromAPipeEndTheRunWithALineForStandardError) {
     try {
       console.ReadKey();
       ADD_FAILURE() << "no stop at the end of the keys";
-    } catch (const TerminalStop& stop) {
+    } catch (const DeviceStop& stop) {
       EXPECT_EQ(stop.status(), 1);
       EXPECT_EQ(stop.message(), "quadrell: standard input ended");
     }
@@ -182,7 +182,7 @@ TEST(TerminalConsole, AScreenThatHasGoneAwayEndsTheRunSayingSo) {
       try {
         attempt == 0 ? console.Flush() : static_cast<void>(console.ReadKey());
         ADD_FAILURE() << "no stop after a failed write";
-      } catch (const TerminalStop& stop) {
+      } catch (const DeviceStop& stop) {
         EXPECT_EQ(stop.status(), 128 + SIGPIPE);
         EXPECT_EQ(stop.message(), "quadrell: the terminal was closed");
       }

@@ -354,7 +354,7 @@ TEST_F(WindowsConsoleTest, APipedKeyboardGivesItsBytesThenEnds) {
     try {
       device.ReadKey();
       ADD_FAILURE() << "the end of the input ends the run";
-    } catch (const WindowsStop& stop) {
+    } catch (const DeviceStop& stop) {
       EXPECT_EQ(stop.status(), 1);
     }
   }
