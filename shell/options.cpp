@@ -42,8 +42,8 @@ Ctrl-C breaks off.
 
 Exit status: 0 after option 8 (Exit this program); 255 after a number that
 cannot be held; 130 after Ctrl-C; 128 + N after signal N (129 when the
-terminal is closed); 1 when piped keys run out or there is no terminal to
-draw on; 2 for an unexpected argument.
+terminal is closed); 1 when piped keys run out or TERM names no terminal
+that can place the cursor; 2 for an unexpected argument.
 
   --help     show this text and exit
   --version  show the version and exit
