@@ -117,9 +117,14 @@ void TerminalConsole::AskQuestions() {
   std::string questions(kSynchronizedOutputQuestion);
   questions += kKeyboardQuestion;
   if (capabilities_.glyphs.utf8()) {
-    // The first frame paints over the probe glyph.
+    // The box glyph, then the same from the line-drawing set, each followed
+    // by the question where the cursor went; the first frame paints over
+    // them.
     questions += kGlyphWidthProbePlace;
     questions += capabilities_.glyphs.Text(kWidthProbeCode);
+    questions += kCursorPositionQuestion;
+    questions += kGlyphWidthProbePlace;
+    questions += GlyphSet::Utf8WithLineDrawing(capabilities_.lineDrawing).Text(kWidthProbeCode);
     questions += kCursorPositionQuestion;
   }
   if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
@@ -353,17 +358,28 @@ void TerminalConsole::TakeKeys() {
     if (report->mode == kSynchronizedOutputMode && report->Known()) {
       renderer_.UseSynchronizedOutput();
     }
-    // A box glyph that took two cells: boxes from the line-drawing set.
-    if (report->mode == TerminalReport::kCursorPosition && report->value > 2 &&
-        capabilities_.glyphs.utf8() && !wideGlyphs_) {
-      renderer_.UseGlyphs(GlyphSet::Utf8WithLineDrawing(capabilities_.lineDrawing));
-      wideGlyphs_ = true;
+    if (report->mode == TerminalReport::kCursorPosition && capabilities_.glyphs.utf8()) {
+      TakeWidthAnswer(report->value > 2);
     }
     // Esc then comes as a sequence of its own, so a lone Esc needs no pause.
     if (report->mode == TerminalReport::kKeyboardFlags && !keyboardEnhanced_) {
       modes_.Send(kUnambiguousKeys, kPreviousKeys);
       keyboardEnhanced_ = true;
     }
+  }
+}
+
+// The answers to the two width probes, in order. A box glyph that took two
+// cells: boxes from the line-drawing set; where its glyphs take two cells
+// as well (a terminal that shows every ambiguous glyph wide), plain ASCII
+// stand-ins, which are one cell everywhere.
+void TerminalConsole::TakeWidthAnswer(bool wide) {
+  ++widthAnswers_;
+  if (widthAnswers_ == 1 && wide) {
+    renderer_.UseGlyphs(GlyphSet::Utf8WithLineDrawing(capabilities_.lineDrawing));
+    wideGlyphs_ = true;
+  } else if (widthAnswers_ == 2 && wide && wideGlyphs_) {
+    renderer_.UseGlyphs(GlyphSet::Utf8WithLineDrawing(LineDrawing{}));
   }
 }
 

@@ -73,6 +73,7 @@ class TerminalConsole : public ConsoleDevice {
   void ReadInput();
   void Feed(std::string_view bytes);
   void TakeKeys();
+  void TakeWidthAnswer(bool wide);
   void ResolvePause();
   void EndOfInput();
   void OnSignals();
@@ -97,6 +98,7 @@ class TerminalConsole : public ConsoleDevice {
   std::deque<Key> keys_;
   bool keyboardEnhanced_ = false;
   bool wideGlyphs_ = false;
+  int widthAnswers_ = 0;
   bool inputEnded_ = false;
   int inputEndStatus_ = 0;
   std::string inputEndMessage_;

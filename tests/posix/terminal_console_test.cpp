@@ -41,7 +41,8 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   EXPECT_TRUE(SameSettings(pty.Settings(), before));
   const std::string sent = output.Quiet();
   EXPECT_TRUE(
-      sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033[?u\033[25H\u2550\033[6n\033P$q q\033\\"))
+      sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033[?u\033[25H\u2550\033[6n\033[25H-\033[6n"
+                       "\033P$q q\033\\"))
       << sent.substr(0, 40);
   // Cursor where the program's was, then every setting undone, newest first,
   // with the shape the terminal said it had.
@@ -131,6 +132,31 @@ TEST(TerminalConsole, BoxGlyphsTwoCellsWideAreDrawnFromTheLineDrawingSet) {
   const std::string sent = output.Quiet();
   EXPECT_NE(sent.find("\u2550x"), std::string::npos) << "the first frame, before the answer";
   EXPECT_NE(sent.find("\033(0q\033(Bxy", before), std::string::npos) << sent.substr(before);
+}
+
+// Where the line-drawing set's glyph is two cells wide too (every ambiguous
+// glyph shown wide), the boxes are plain ASCII stand-ins, one cell each.
+TEST(TerminalConsole, BoxGlyphsWideInBothSetsAreDrawnAsStandIns) {
+  PseudoTerminal pty;
+  Collector output(pty.master());
+  TerminalCapabilities capabilities;
+  capabilities.lineDrawing = LineDrawing{"qqxx", "\033(0", "\033(B"};
+  std::size_t before = 0;
+  {
+    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+    console.PutCell(1, 1, Cell{0xCD, 0x1F});  // ═
+    console.PutCell(1, 2, Cell{'x', 0x1F});
+    pty.Type("\033[25;3R\033[25;3Ra");
+    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+    before = output.Quiet().size();
+    console.PutCell(1, 3, Cell{'y', 0x1F});
+    console.Flush();
+  }
+  const std::string sent = output.Quiet();
+  EXPECT_NE(sent.find("\033[25H\033(0q\033(B\033[6n"), std::string::npos)
+      << "the second probe, from the line-drawing set";
+  EXPECT_NE(sent.find("-xy", before), std::string::npos) << sent.substr(before);
+  EXPECT_EQ(sent.find("\033(0q", before), std::string::npos) << sent.substr(before);
 }
 
 TEST(TerminalConsole, KeysFromAPipeEndTheRunWithALineForStandardError) {
