@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 
 namespace quadrell {
 namespace {
@@ -42,9 +43,21 @@ std::string Environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
-// The character set of the user's LC_CTYPE; the program's own locale is
-// given back afterwards, so nothing else it does changes.
+// The character set of the user's LC_CTYPE. Where the locale's name says
+// it, the locale is not loaded (that maps some hundred kilobytes and takes
+// a good part of the start); otherwise it is loaded, and the program's own
+// locale is given back afterwards, so nothing else it does changes.
 std::string LocaleCodeset() {
+  std::string name;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = Environment(variable);
+    if (!name.empty()) {
+      break;
+    }
+  }
+  if (const std::optional<std::string> codeset = CodesetOfLocaleName(name)) {
+    return *codeset;
+  }
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string before = current == nullptr ? "C" : current;
   std::string codeset;

@@ -1,6 +1,7 @@
 #include "terminal/glyph_set.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "console/cp437.h"
 
@@ -163,6 +164,27 @@ UpperHalf UpperHalfOf(std::string_view codeset) {
     }
   }
   return half;
+}
+
+std::optional<std::string> CodesetOfLocaleName(std::string_view name) {
+  if (name.empty() || name == "C" || name == "POSIX") {
+    return "ANSI_X3.4-1968";
+  }
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) {
+    return std::nullopt;
+  }
+  // The codeset as glibc compares it: letters and digits, in lower case.
+  std::string codeset;
+  for (const char c : name.substr(dot + 1, name.find('@', dot) - dot - 1)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  if (codeset == "utf8") {
+    return "UTF-8";
+  }
+  return std::nullopt;
 }
 
 bool WritesUtf8(std::string_view codeset) {

@@ -71,5 +71,11 @@ UpperHalf UpperHalfOf(std::string_view codeset);
 // and the C/POSIX locale's plain ASCII, which nearly always stands for a
 // UTF-8 terminal run without a locale.
 bool WritesUtf8(std::string_view codeset);
+// The character set that the locale name `name` (as LC_ALL, LC_CTYPE or
+// LANG give it) stands for, where the name alone says: "UTF-8" for a name
+// whose codeset is UTF-8, the C locale's "ANSI_X3.4-1968" for C, POSIX or
+// no name. Nothing where only the locale itself can tell, so that it is
+// loaded only then.
+std::optional<std::string> CodesetOfLocaleName(std::string_view name);
 
 }  // namespace quadrell

@@ -73,5 +73,25 @@ TEST(GlyphSet, TypedBytesAreReadInTheLocalesSet) {
   EXPECT_EQ(latin9.TypedCode(0xE9), std::optional<std::uint8_t>(0x82));
 }
 
+// The names whose character set is known without loading the locale, and
+// those that must be looked up.
+TEST(GlyphSet, ALocaleNameSaysItsCharacterSetOnlyWhenItNamesIt) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"", "ANSI_X3.4-1968"},
+      {"C", "ANSI_X3.4-1968"},
+      {"POSIX", "ANSI_X3.4-1968"},
+      {"C.UTF-8", "UTF-8"},
+      {"en_US.utf8", "UTF-8"},
+      {"de_DE.UTF-8@euro", "UTF-8"},
+      {"en_US.ISO-8859-1", std::nullopt},
+      {"en_US", std::nullopt},
+      {"de_DE@euro", std::nullopt},
+      {"ru_RU.KOI8-R", std::nullopt},
+  };
+  for (const auto& [name, codeset] : cases) {
+    EXPECT_EQ(CodesetOfLocaleName(name), codeset) << name;
+  }
+}
+
 }  // namespace
 }  // namespace quadrell
