@@ -111,52 +111,47 @@ TEST(TerminalConsole, TheKeyboardEnhancementIsUsedWhereOffered) {
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
-// A terminal that shows the probe glyph two cells wide gets its boxes from
-// the line-drawing set from then on, the whole screen painted again.
-TEST(TerminalConsole, BoxGlyphsTwoCellsWideAreDrawnFromTheLineDrawingSet) {
-  PseudoTerminal pty;
-  Collector output(pty.master());
-  TerminalCapabilities capabilities;
-  capabilities.lineDrawing = LineDrawing{"qqxx", "\033(0", "\033(B"};
-  std::size_t before = 0;
-  {
-    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
-    console.PutCell(1, 1, Cell{0xCD, 0x1F});  // ═
-    console.PutCell(1, 2, Cell{'x', 0x1F});
-    pty.Type("\033[25;3Ra");
-    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
-    before = output.Quiet().size();
-    console.PutCell(1, 3, Cell{'y', 0x1F});
-    console.Flush();
+// The answers to the two width probes (the box glyph, then the same from
+// the line-drawing set), and what is sent after them: only the new cell
+// when the glyph takes one cell; the whole screen painted again with the
+// boxes from the line-drawing set when it takes two, or as plain ASCII
+// stand-ins when the line-drawing set's glyph takes two cells as well (a
+// terminal that shows every ambiguous glyph wide).
+TEST(TerminalConsole, BoxGlyphsTwoCellsWideAreDrawnInWhatTakesOne) {
+  struct Case {
+    const char* answers;
+    const char* repainted;
+  };
+  const Case cases[] = {
+      {"\033[25;2R\033[25;2R", "y\033"},
+      {"\033[25;3R\033[25;2R", "\033(0q\033(Bxy"},
+      {"\033[25;3R\033[25;3R", "-xy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repainted);
+    PseudoTerminal pty;
+    Collector output(pty.master());
+    TerminalCapabilities capabilities;
+    capabilities.lineDrawing = LineDrawing{"qqxx", "\033(0", "\033(B"};
+    std::size_t before = 0;
+    {
+      TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+      console.PutCell(1, 1, Cell{0xCD, 0x1F});  // ═
+      console.PutCell(1, 2, Cell{'x', 0x1F});
+      pty.Type(std::string(c.answers) + "a");
+      EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+      before = output.Quiet().size();
+      console.PutCell(1, 3, Cell{'y', 0x1F});
+      console.Flush();
+    }
+    const std::string sent = output.Quiet();
+    EXPECT_NE(sent.find("\033[25H\u2550\033[6n\033[25H\033(0q\033(B\033[6n"), std::string::npos)
+        << "the two probes";
+    EXPECT_NE(sent.find("\u2550x"), std::string::npos) << "the first frame, before the answers";
+    const std::string after = sent.substr(before);
+    EXPECT_NE(after.find(c.repainted), std::string::npos) << after;
+    EXPECT_EQ(after.find('x') != std::string::npos, c.repainted[0] != 'y') << "repainted";
   }
-  const std::string sent = output.Quiet();
-  EXPECT_NE(sent.find("\u2550x"), std::string::npos) << "the first frame, before the answer";
-  EXPECT_NE(sent.find("\033(0q\033(Bxy", before), std::string::npos) << sent.substr(before);
-}
-
-// Where the line-drawing set's glyph is two cells wide too (every ambiguous
-// glyph shown wide), the boxes are plain ASCII stand-ins, one cell each.
-TEST(TerminalConsole, BoxGlyphsWideInBothSetsAreDrawnAsStandIns) {
-  PseudoTerminal pty;
-  Collector output(pty.master());
-  TerminalCapabilities capabilities;
-  capabilities.lineDrawing = LineDrawing{"qqxx", "\033(0", "\033(B"};
-  std::size_t before = 0;
-  {
-    TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
-    console.PutCell(1, 1, Cell{0xCD, 0x1F});  // ═
-    console.PutCell(1, 2, Cell{'x', 0x1F});
-    pty.Type("\033[25;3R\033[25;3Ra");
-    EXPECT_EQ(console.ReadKey(), Key::Char('a'));
-    before = output.Quiet().size();
-    console.PutCell(1, 3, Cell{'y', 0x1F});
-    console.Flush();
-  }
-  const std::string sent = output.Quiet();
-  EXPECT_NE(sent.find("\033[25H\033(0q\033(B\033[6n"), std::string::npos)
-      << "the second probe, from the line-drawing set";
-  EXPECT_NE(sent.find("-xy", before), std::string::npos) << sent.substr(before);
-  EXPECT_EQ(sent.find("\033(0q", before), std::string::npos) << sent.substr(before);
 }
 
 TEST(TerminalConsole, KeysFromAPipeEndTheRunWithALineForStandardError) {
