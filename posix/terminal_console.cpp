@@ -132,7 +132,7 @@ void TerminalConsole::AskQuestions() {
     shapeReply_.Expect();
     shapeAnswerDeadline_ = Clock::now() + kShapeAnswerTime;
   }
-  WriteAll(outFd_, questions);
+  pending_ += questions;
 }
 
 TerminalConsole::~TerminalConsole() {
