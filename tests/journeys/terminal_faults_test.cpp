@@ -121,11 +121,27 @@ TEST(TerminalFaults, WithStandardOutputClosedTheProgramEndsSayingSo) {
   ExpectTerminalGivenBack(terminal);
 }
 
+// Waits until the program has taken the pane's terminal out of its own
+// modes (or has already ended), so that a key typed then is not echoed by
+// the terminal itself.
+void WaitForTheProgramsModes(TmuxTerminal& terminal) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    const std::string before = terminal.TtyBefore();
+    if (!terminal.TtyAfter().empty() || (!before.empty() && terminal.TtyNow() != before)) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "the program never took the terminal over";
+}
+
 TEST(TerminalFaults, WhenTheScreensPipeClosesTheProgramEndsSayingSo) {
   // The first frame fills the pipe's reader; the next one, after ENTER,
-  // finds it gone.
+  // finds it gone. Nothing of the program is on the pane, so ENTER waits
+  // for raw mode: typed sooner, the terminal's echo would move the line.
   TmuxTerminal terminal(
       {"/bin/bash", "-c", std::string("set -o pipefail; ") + kProgram + " | head -c 1 >/dev/null"});
+  WaitForTheProgramsModes(terminal);
   EXPECT_EQ(terminal.TypeUntilExit("\r"), 128 + SIGPIPE);
   ExpectOnlyLine(terminal, "quadrell: the terminal was closed");
   ExpectTerminalGivenBack(terminal);
