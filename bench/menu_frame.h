@@ -32,11 +32,7 @@ inline Frame MenuFrame() {
   MemoryConsole memory;
   TextScreen screen(memory);
   Console console{memory, screen};
-  try {
-    MainMenu(console);
-  } catch (const KeysExhausted&) {
-    // The menu waits for its selection: the frame as it stands.
-  }
+  RunUntilWaiting(console, [](Console& menu) { MainMenu(menu); });
   return SnapshotOf(memory);
 }
 

@@ -83,4 +83,13 @@ std::size_t MemoryConsole::keysLeft() const {
   return count;
 }
 
+bool RunUntilWaiting(Console& console, const std::function<void(Console&)>& procedure) {
+  try {
+    procedure(console);
+    return true;
+  } catch (const KeysExhausted&) {
+    return false;
+  }
+}
+
 }  // namespace quadrell

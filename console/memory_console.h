@@ -7,10 +7,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/console_device.h"
 
 namespace quadrell {
@@ -63,5 +65,9 @@ class MemoryConsole : public ConsoleDevice {
   // Keys are waiting only within the burst being read.
   bool readingBurst_ = false;
 };
+
+// Runs `procedure` until it returns (true) or waits for a key the script
+// no longer has (false): the screen then stands as it was at that wait.
+bool RunUntilWaiting(Console& console, const std::function<void(Console&)>& procedure);
 
 }  // namespace quadrell

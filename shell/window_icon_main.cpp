@@ -23,11 +23,8 @@ quadrell::Picture TitleBox() {
   quadrell::MemoryConsole device;
   quadrell::TextScreen screen(device);
   quadrell::Console console{device, screen};
-  try {
-    quadrell::TitleScreen(console);
-  } catch (const quadrell::KeysExhausted&) {
-    // The title screen stands, waiting for ENTER.
-  }
+  // The title screen stands, waiting for ENTER.
+  quadrell::RunUntilWaiting(console, quadrell::TitleScreen);
   const quadrell::Picture whole = quadrell::PaintScreen(device.cells(), {}, {});
   return quadrell::CropPicture(whole, (kFirstColumn - 1) * quadrell::kCellWidth,
                                (kFirstRow - 1) * quadrell::kCellHeight,

@@ -2,6 +2,7 @@
 // main menu, and the PEAK-from-RMS screen with its result for 120. Run by
 // `make screenshots`; no display is needed.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,17 +17,13 @@ namespace {
 
 // Runs `screen` with `keys` typed until it waits for more, and paints it
 // with the cursor where it waits.
-template <typename Screen>
-quadrell::Picture PictureOf(Screen screen, std::string_view keys) {
+quadrell::Picture PictureOf(const std::function<void(quadrell::Console&)>& screen,
+                            std::string_view keys) {
   quadrell::MemoryConsole device;
   quadrell::TextScreen text(device);
   quadrell::Console console{device, text};
   device.Type(keys);
-  try {
-    screen(console);
-  } catch (const quadrell::KeysExhausted&) {
-    // The screen stands, waiting for a key.
-  }
+  quadrell::RunUntilWaiting(console, screen);
   const quadrell::CursorView cursor{device.cursorRow(), device.cursorColumn(),
                                     device.cursorShape()};
   return quadrell::PaintScreen(device.cells(), cursor, {});

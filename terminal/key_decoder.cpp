@@ -62,6 +62,21 @@ Token KeyOf(std::size_t length, Key key) {
   return Token{Token::kKey, length, key};
 }
 
+// A sequence of `length` bytes that the input has not finished: after a
+// pause it was no key; longer than is held, its tail (going on as `tail`
+// says) is skipped; otherwise more bytes are awaited.
+Token Unfinished(std::size_t length, bool timedOut, Token::Tail tail) {
+  if (timedOut) {
+    return KeyOf(length, kOtherKey);
+  }
+  if (length > kMaxHeldSequence) {
+    Token token{Token::kLongSequence, length};
+    token.tail = tail;
+    return token;
+  }
+  return NeedMore();
+}
+
 // An old-style mouse report (CSI M and three bytes), sent by a terminal
 // left in a mouse mode: swallowed whole, whatever its three bytes are.
 constexpr std::size_t kMouseReportLength = 6;
@@ -144,15 +159,8 @@ Token MatchCsi(std::string_view bytes, bool timedOut) {
     ++i;
   }
   if (i == bytes.size()) {
-    if (timedOut) {
-      return KeyOf(i, kOtherKey);
-    }
-    if (i > kMaxHeldSequence) {
-      Token token{Token::kLongSequence, i};
-      token.tail = parametersEnd < i ? Token::kIntermediates : Token::kParametersOrIntermediates;
-      return token;
-    }
-    return NeedMore();
+    return Unfinished(
+        i, timedOut, parametersEnd < i ? Token::kIntermediates : Token::kParametersOrIntermediates);
   }
   const auto last = static_cast<unsigned char>(bytes[i]);
   if (!IsFinalByte(last)) {
@@ -185,15 +193,7 @@ Token MatchSs3(std::string_view bytes, bool timedOut) {
     ++i;
   }
   if (i == bytes.size()) {
-    if (timedOut) {
-      return KeyOf(i, kOtherKey);
-    }
-    if (i > kMaxHeldSequence) {
-      Token token{Token::kLongSequence, i};
-      token.tail = Token::kParameters;
-      return token;
-    }
-    return NeedMore();
+    return Unfinished(i, timedOut, Token::kParameters);
   }
   const auto last = static_cast<unsigned char>(bytes[i]);
   if (!IsFinalByte(last)) {

@@ -12,12 +12,7 @@ Scenario& Scenario::Keys(std::string_view script) {
 }
 
 bool Scenario::Run(const std::function<void(Console&)>& procedure) {
-  try {
-    procedure(console_);
-    return true;
-  } catch (const KeysExhausted&) {
-    return false;
-  }
+  return RunUntilWaiting(console_, procedure);
 }
 
 std::string Scenario::Cells(int row, int column, int count) const {
