@@ -106,12 +106,19 @@ TEST(TerminalFaults, ClosingTheWindowDuringAnEntryEndsTheProgram) {
   EXPECT_TRUE(Ended(pid)) << "the program outlived its terminal";
 }
 
-// Nothing but the one line on standard error, which is the terminal here.
-void ExpectOnlyLine(TmuxTerminal& terminal, const std::string& line) {
+// Nothing but the one line on standard error, which is the terminal here,
+// on row 1 or, where `lastRow` allows, a row below it (the terminal's own
+// echo of a key typed while it is in its usual modes moves the cursor).
+void ExpectOnlyLine(TmuxTerminal& terminal, const std::string& line, int lastRow = 1) {
   const TerminalScreen screen = terminal.WaitFor(line);
-  TerminalScreen rest = screen;
-  rest.cells[0].fill(testing::TerminalCell{});
-  EXPECT_TRUE(screen.Row(1).starts_with(line) && Blank(rest)) << FormatMap(screen.Map());
+  for (int row = 1; row <= lastRow; ++row) {
+    TerminalScreen rest = screen;
+    rest.cells[row - 1].fill(testing::TerminalCell{});
+    if (screen.Row(row).starts_with(line) && Blank(rest)) {
+      return;
+    }
+  }
+  ADD_FAILURE() << FormatMap(screen.Map());
 }
 
 TEST(TerminalFaults, WithStandardOutputClosedTheProgramEndsSayingSo) {
@@ -143,7 +150,9 @@ TEST(TerminalFaults, WhenTheScreensPipeClosesTheProgramEndsSayingSo) {
       {"/bin/bash", "-c", std::string("set -o pipefail; ") + kProgram + " | head -c 1 >/dev/null"});
   WaitForTheProgramsModes(terminal);
   EXPECT_EQ(terminal.TypeUntilExit("\r"), 128 + SIGPIPE);
-  ExpectOnlyLine(terminal, "quadrell: the terminal was closed");
+  // An ENTER that meets the terminal in its usual modes (just before the
+  // program has it, or as it gives it back) is echoed by the terminal.
+  ExpectOnlyLine(terminal, "quadrell: the terminal was closed", 2);
   ExpectTerminalGivenBack(terminal);
 }
 
