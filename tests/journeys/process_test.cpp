@@ -109,6 +109,9 @@ TEST(Process, StoppedContinuedInTheBackgroundAndBroughtBackTheScreenReturnsByIts
   terminal.WaitFor("Make a selection from the MAIN MENU");
   terminal.Type("8");
   terminal.Press("Enter");
+  // Typed only at the shell's prompt: keys that reach the program while it
+  // gives the terminal back are dropped with its modes.
+  terminal.WaitFor("bash-");
   terminal.Type("exit $?");
   terminal.Press("Enter");
   EXPECT_EQ(terminal.WaitForExit(), 0);
