@@ -1,16 +1,14 @@
 // The two ways a run ends early: the fatal stop (a number that cannot be
 // held, a type suffix that does not fit, an illegal screen call) and a break
 // typed during an entry. Both travel as exceptions to the program entry,
-// which performs the ending on the console and returns the exit status.
+// which performs the ending on the console (run_endings.h) and returns the
+// exit status.
 #pragma once
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
 namespace quadrell {
-
-struct Console;
 
 inline constexpr int kFatalStopStatus = 255;
 // A break is the user's Ctrl-C: the conventional status of an interrupt.
@@ -39,14 +37,5 @@ class BreakStop : public std::exception {
  public:
   const char* what() const noexcept override { return "*Break*"; }
 };
-
-// Writes the fatal-stop ending and returns kFatalStopStatus.
-int EndAfterFatalStop(Console& console, const FatalStop& stop);
-// Writes the ending after a break and returns kBreakStatus.
-int EndAfterBreak(Console& console);
-
-// Runs `procedure` on the console and performs the ending of a fatal stop or
-// a break that ends it early; returns the exit status either way.
-int RunWithEndings(Console& console, const std::function<int(Console&)>& procedure);
 
 }  // namespace quadrell

@@ -54,17 +54,18 @@ bool HoldsScreen(ConsoleSize size) {
   return size.columns >= kScreenColumns && size.rows >= kScreenRows;
 }
 
-std::vector<std::string> SizeNoticeLines(ConsoleSize size) {
+std::vector<std::string> SizeNoticeLines(ConsoleSize size, std::string_view place) {
+  const std::string where(place);
   const std::string needed = std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows);
   const std::string now = std::to_string(size.columns) + " x " + std::to_string(size.rows);
   const std::string compact = std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows);
   const std::string compactNow = std::to_string(size.columns) + "x" + std::to_string(size.rows);
   // Longest first; the first that the window holds is shown.
   const std::array forms = {
-      "QUADRELL needs a terminal of " + std::to_string(kScreenColumns) + " columns by " +
+      "QUADRELL needs a " + where + " of " + std::to_string(kScreenColumns) + " columns by " +
           std::to_string(kScreenRows) + " rows; this one is " + std::to_string(size.columns) +
           " by " + std::to_string(size.rows) + ".",
-      "QUADRELL needs " + needed + "; this terminal is " + now + ".",
+      "QUADRELL needs " + needed + "; this " + where + " is " + now + ".",
       "Needs " + compact + "; is " + compactNow,
   };
   const std::size_t width = static_cast<std::size_t>(std::max(size.columns, 1));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quadrell {
@@ -19,6 +20,7 @@ bool HoldsScreen(ConsoleSize size);
 // has rows. It always says that 80 x 25 is needed and how large the window
 // is now, in as many words as fit (any window of 20 columns or more holds
 // the shortest form).
-std::vector<std::string> SizeNoticeLines(ConsoleSize size);
+// `place` is what the user calls the thing that shows the screen.
+std::vector<std::string> SizeNoticeLines(ConsoleSize size, std::string_view place = "terminal");
 
 }  // namespace quadrell

@@ -41,8 +41,6 @@ class TextScreen {
   std::uint8_t attribute() const { return attribute_; }
   // How often rows 1-24 have scrolled so far.
   int scrolls() const { return scrolls_; }
-  int foreground() const { return foreground_; }
-  int background() const { return background_; }
 
  private:
   void PutChar(std::uint8_t code);

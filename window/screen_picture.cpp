@@ -68,13 +68,6 @@ Picture PaintScreen(const CellGrid& cells, CursorView cursor, BlinkPhases phases
   return picture;
 }
 
-bool HasBlinkingCell(const CellGrid& cells) {
-  return std::any_of(cells.begin(), cells.end(), [](const CellRow& row) {
-    return std::any_of(row.begin(), row.end(),
-                       [](Cell cell) { return (cell.attribute & 0x80) != 0; });
-  });
-}
-
 Picture CropPicture(const Picture& picture, int x, int y, int width, int height) {
   Picture part{.width = width, .height = height, .pixels = {}};
   part.pixels.reserve(static_cast<std::size_t>(width) * height);

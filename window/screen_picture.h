@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console_device.h"
+#include "console/frame.h"
 
 namespace quadrell {
 
@@ -31,19 +32,10 @@ struct CursorView {
   CursorShape shape = CursorShape::kHidden;
 };
 
-// Which half of each blink period is showing: blinking text (attribute bit
-// 7) shows its characters, the cursor shows its scan lines.
-struct BlinkPhases {
-  bool textShown = true;
-  bool cursorShown = true;
-};
 
 // Paints into `picture`, which is made 720x400 when it is not.
 void PaintScreen(const CellGrid& cells, CursorView cursor, BlinkPhases phases, Picture& picture);
 Picture PaintScreen(const CellGrid& cells, CursorView cursor, BlinkPhases phases);
-
-// True when some cell has attribute bit 7, so the text blink shows.
-bool HasBlinkingCell(const CellGrid& cells);
 
 // The part of `picture` at (x, y) of `width` by `height` pixels.
 Picture CropPicture(const Picture& picture, int x, int y, int width, int height);

@@ -1,4 +1,4 @@
-#include "console/fatal_stop.h"
+#include "console/run_endings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fatal_stop.h"
+#include "console/run_endings.h"
 #include "console/memory_console.h"
 #include "tests/support/maps/key_script.h"
 #include "tests/support/maps/screen_map.h"
@@ -15,13 +15,14 @@ namespace {
 
 using testing::TypeKeys;
 
-class LineEntryTest : public ::testing::Test {
- protected:
+// A console with the colours of an entry field, ready for one entry.
+class EntryBench {
+ public:
   MemoryConsole device;
   TextScreen screen{device};
   Console console{device, screen};
 
-  LineEntryTest() {
+  EntryBench() {
     screen.SetColours(0, 3);
     screen.ClearScreen();
     screen.SetColours(15, 1);
@@ -41,6 +42,8 @@ class LineEntryTest : public ::testing::Test {
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 };
+
+class LineEntryTest : public ::testing::Test, public EntryBench {};
 
 struct EditCase {
   const char* keys;
@@ -87,16 +90,15 @@ TEST_F(LineEntryTest, EditingKeys) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.keys);
-    MemoryConsole fresh;
-    device = fresh;
-    screen.PlaceCursor(10, 1);
-    TypeKeys(device, c.keys);
-    EXPECT_EQ(Enter(), c.returned);
-    EXPECT_EQ(Row(10), c.echo);
-    EXPECT_EQ(device.bells(), c.bells);
+    EntryBench fresh;
+    fresh.screen.PlaceCursor(10, 1);
+    TypeKeys(fresh.device, c.keys);
+    EXPECT_EQ(fresh.Enter(), c.returned);
+    EXPECT_EQ(fresh.Row(10), c.echo);
+    EXPECT_EQ(fresh.device.bells(), c.bells);
     if (c.cursorColumn != 0) {
-      EXPECT_EQ(device.cursorRow(), 10);
-      EXPECT_EQ(device.cursorColumn(), c.cursorColumn);
+      EXPECT_EQ(fresh.device.cursorRow(), 10);
+      EXPECT_EQ(fresh.device.cursorColumn(), c.cursorColumn);
     }
   }
 }

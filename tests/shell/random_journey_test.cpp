@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fatal_stop.h"
+#include "console/run_endings.h"
 #include "console/number_parse.h"
 #include "console/text_screen.h"
 #include "shell/program.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "console/fatal_stop.h"
+#include "console/run_endings.h"
 #include "console/text_screen.h"
 #include "shell/program.h"
 #include "tests/support/maps/scenario.h"

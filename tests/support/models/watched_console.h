@@ -39,6 +39,8 @@ class WatchedConsole : public ConsoleDevice {
   void Flush() override {}
   void WaitBriefly(std::chrono::milliseconds) override {}
   bool IsInteractive() const override { return memory_.IsInteractive(); }
+  bool ShowsScreen() const override { return memory_.ShowsScreen(); }
+  void Report(std::string line) override { memory_.Report(std::move(line)); }
 
   const MemoryConsole& memory() const { return memory_; }
   int scrolls() const { return scrolls_; }

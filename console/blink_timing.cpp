@@ -1,4 +1,4 @@
-#include "window/blink_timing.h"
+#include "console/blink_timing.h"
 
 #include <algorithm>
 
@@ -23,6 +23,13 @@ std::uint64_t NextMultiple(std::uint64_t frame, std::uint64_t period) {
 }
 
 }  // namespace
+
+bool HasBlinkingCell(const CellGrid& cells) {
+  return std::any_of(cells.begin(), cells.end(), [](const CellRow& row) {
+    return std::any_of(row.begin(), row.end(),
+                       [](Cell cell) { return (cell.attribute & 0x80) != 0; });
+  });
+}
 
 BlinkPhases PhasesAt(std::uint64_t milliseconds) {
   const std::uint64_t frame = FrameAt(milliseconds);

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
-#include "window/screen_picture.h"
+#include "console/frame.h"
 
 namespace quadrell {
 
-// The phases at `milliseconds` since the window opened.
+// True when some cell has attribute bit 7, so the text blink shows.
+bool HasBlinkingCell(const CellGrid& cells);
+
+// The phases at `milliseconds` since the console started.
 BlinkPhases PhasesAt(std::uint64_t milliseconds);
 
 // The first moment after `milliseconds` at which a phase that is watched
