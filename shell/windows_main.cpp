@@ -4,7 +4,7 @@
 
 #include "shell/options.h"
 #include "shell/program.h"
-#include "windows/windows_run.h"
+#include "win32/windows_run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);

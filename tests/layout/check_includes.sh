@@ -12,7 +12,7 @@ declare -A allowed=(
   [console]=""
   [terminal]="console"
   [posix]="console terminal"
-  [windows]="console terminal"  # the key decoder, for a piped keyboard
+  [win32]="console terminal"  # the key decoder, for a piped keyboard
   [window]="console"
   [screens]="console"
 )

@@ -1,12 +1,12 @@
-#include "windows/windows_console.h"
+#include "win32/windows_console.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "windows/console_cells.h"
-#include "windows/key_events.h"
+#include "win32/console_cells.h"
+#include "win32/key_events.h"
 
 namespace quadrell {
 namespace {

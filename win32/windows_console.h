@@ -17,9 +17,9 @@
 #include "console/console_device.h"
 #include "console/device_run.h"
 #include "console/size_notice.h"
-#include "windows/console_settings.h"
-#include "windows/control_events.h"
-#include "windows/piped_keys.h"
+#include "win32/console_settings.h"
+#include "win32/control_events.h"
+#include "win32/piped_keys.h"
 
 namespace quadrell {
 

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <functional>
 
-#include "windows/console_settings.h"
+#include "win32/console_settings.h"
 
 namespace quadrell {
 

@@ -1,4 +1,4 @@
-#include "windows/control_events.h"
+#include "win32/control_events.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "windows/console_settings.h"
+#include "win32/console_settings.h"
 
 #include <algorithm>
 

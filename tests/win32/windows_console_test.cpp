@@ -1,7 +1,7 @@
 // The Windows console device on a real console: a screen buffer of its own
 // (not the one shown, so that the test's output stays apart), read back with
 // the console API, and keys written into the console's input.
-#include "windows/windows_console.h"
+#include "win32/windows_console.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "windows/console_cells.h"
+#include "win32/console_cells.h"
 
 namespace quadrell {
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/console_cells.h"
+#include "win32/console_cells.h"
 
 #include "console/cp437.h"
 

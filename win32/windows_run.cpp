@@ -1,9 +1,9 @@
-#include "windows/windows_run.h"
+#include "win32/windows_run.h"
 
 #include <memory>
 
 #include "console/device_run.h"
-#include "windows/windows_console.h"
+#include "win32/windows_console.h"
 
 namespace quadrell {
 
