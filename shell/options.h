@@ -18,10 +18,23 @@ struct ArgumentsAnswer {
   std::string errors;  // for standard error
 };
 
+// What --help says after its usage line: the program, its keys, its exit
+// statuses and where its manual is, in the words of the platform it runs
+// on.
+struct HelpText {
+  std::string_view text;
+};
+// On a terminal, and in a desktop window: signals, TERM, man.
+HelpText TerminalHelp();
+// On the Windows console: its window, Ctrl+Break, logging off, the manual
+// beside the program.
+HelpText WindowsConsoleHelp();
+
 // Nothing when there is no argument: the program runs. `program` is the
 // name the usage shows.
 std::optional<ArgumentsAnswer> AnswerArguments(std::string_view program,
-                                               const std::vector<std::string_view>& arguments);
+                                               const std::vector<std::string_view>& arguments,
+                                               HelpText help = TerminalHelp());
 
 // Writes the answer to standard output and standard error, touching no
 // terminal mode; returns its status. For the program entries.
