@@ -1,51 +1,51 @@
-// The console's control events while the device runs. Ctrl-Break (and a
-// Ctrl-C sent as a signal) are breaks that the device reads as a key;
-// closing the window, logging off and shutting down give the console's
-// settings back and end the process with the status a terminal's hang-up
-// (129) or termination (143) gives. With a keyboard that is not a console,
-// a break ends the process at once with the status of a break (130).
+// The console's control events while the device runs; they come on a
+// thread of their own. A break (Ctrl+Break, and Ctrl+C where the console
+// makes it an event) is counted, for the keyboard to take as a key; with a
+// keyboard that is not a console nobody types a key, so a break asks the
+// program to end as an interrupt does. Closing the window asks it to end as
+// a hang-up does, logging off and shutting down as a termination; the
+// handler holds the system's own ending off meanwhile, so that the program
+// gives the console back and ends with its own status.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
+#include <cstdint>
+#include <optional>
 
-#include "win32/console_settings.h"
+#include "console/device.h"
 
 namespace quadrell {
 
-inline constexpr int kClosedStatus = 128 + 1;       // as a hang-up
-inline constexpr int kTerminatedStatus = 128 + 15;  // as a termination
-
 class ControlEvents {
  public:
-  using EndProcess = std::function<void(int status)>;
-
   // Registers the handler for the lifetime of this object; one at a time.
-  // Without `endProcess` the process exits with the status.
-  ControlEvents(ConsoleSettings& settings, bool breaksAreKeys, EndProcess endProcess = nullptr);
+  explicit ControlEvents(bool breaksAreKeys);
   ~ControlEvents();
   ControlEvents(const ControlEvents&) = delete;
   ControlEvents& operator=(const ControlEvents&) = delete;
 
-  // Signalled at every break, so that a wait for keys wakes up.
-  HANDLE breakEvent() const { return breakEvent_; }
-  // Breaks signalled so far.
+  // Signalled at every event, so that a wait for keys wakes up.
+  HANDLE wake() const { return wake_; }
+  // Breaks counted so far.
   int breaks() const { return breaks_.load(); }
+  // Why the program is asked to end, once an event asked it.
+  std::optional<Stop> stop() const;
 
-  // What the handler does with one event; true when it was handled.
+  // What the handler does with one event, without holding anything off;
+  // true when it was handled.
   bool Handle(DWORD event);
 
  private:
-  static void DefaultEnd(int status) { ExitProcess(static_cast<UINT>(status)); }
+  enum class Ending : std::uint8_t { kNone, kInterrupted, kClosed, kTerminated };
   static BOOL WINAPI Handler(DWORD event);
+  void Ask(Ending ending);
 
-  ConsoleSettings& settings_;
   bool breaksAreKeys_;
-  EndProcess endProcess_;
-  HANDLE breakEvent_;
+  HANDLE wake_;
   std::atomic<int> breaks_{0};
+  std::atomic<Ending> ending_{Ending::kNone};
 };
 
 }  // namespace quadrell
