@@ -48,7 +48,6 @@ package: build
 	else echo "no mingw-w64 here: the zip of quadrell.exe is left out"; fi
 
 package-windows: windows
-	cmake --build $(WINDOWS_BUILD) --target manual_text
 	cd $(WINDOWS_BUILD) && cpack
 
 # The exhaustive display check of every single (takes minutes).
