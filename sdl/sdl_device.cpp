@@ -62,7 +62,11 @@ void SdlDevice::Take(const SDL_Event& event, Input& input) {
   swallowText_ = false;
   switch (event.type) {
     case SDL_QUIT:
-      if (!input.stop) {
+      // SDL's quit is also how SIGINT and SIGTERM arrive; a signal ends the
+      // run at once, whatever else came.
+      if (const int signal = quitSignals_.received(); signal != 0) {
+        input.stop = Stop{.cause = Stop::Cause::kSignal, .signal = signal, .detail = {}};
+      } else if (!input.stop) {
         input.stop = Stop{.cause = Stop::Cause::kClosed, .signal = 0, .detail = {}};
       }
       break;

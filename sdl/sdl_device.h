@@ -13,6 +13,7 @@
 
 #include "console/device.h"
 #include "sdl/bell_tone.h"
+#include "sdl/quit_signals.h"
 #include "sdl/sdl_window.h"
 #include "vga/screen_picture.h"
 
@@ -53,6 +54,7 @@ class SdlDevice : public Device {
   void PresentIfStale();
 
   VideoSystem video_;
+  QuitSignals quitSignals_;
   SdlWindow window_;
   BellTone bell_;
   Picture picture_;

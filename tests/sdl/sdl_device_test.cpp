@@ -253,6 +253,8 @@ TEST_F(OffscreenWindowTest, AQuitEndsAsTheCloseButtonOrAsTheSignal) {
   };
   const Case cases[] = {
       {"closed", test::PushQuit, 129, "quadrell-window: the window was closed\n"},
+      {"SIGTERM", [] { std::raise(SIGTERM); }, 128 + SIGTERM, ""},
+      {"SIGINT", [] { std::raise(SIGINT); }, 128 + SIGINT, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

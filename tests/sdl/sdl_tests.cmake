@@ -16,7 +16,8 @@ gtest_discover_tests(sdl_tests DISCOVERY_TIMEOUT 30
   PROPERTIES ENVIRONMENT "${window_sanitizer_options}")
 
 # The real window on a private X server, when Xvfb, xdotool and ImageMagick
-# are there: a journey compared with the test painter's picture.
+# are there: a journey compared with the test painter's picture, and the
+# endings by a signal.
 find_program(XVFB Xvfb)
 find_program(XDOTOOL xdotool)
 find_program(IMAGEMAGICK_IMPORT import)
@@ -27,7 +28,10 @@ if(XVFB AND XDOTOOL AND IMAGEMAGICK_IMPORT AND IMAGEMAGICK_COMPARE)
   add_test(NAME window_xvfb_journey
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl/xvfb_journey.sh $<TARGET_FILE:quadrell-window>
             $<TARGET_FILE:window_expected_picture> ${CMAKE_CURRENT_BINARY_DIR}/window_pictures)
-  set_tests_properties(window_xvfb_journey PROPERTIES LABELS journeys
+  add_test(NAME window_xvfb_endings
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl/xvfb_endings.sh $<TARGET_FILE:quadrell-window>
+            ${CMAKE_CURRENT_BINARY_DIR}/window_endings)
+  set_tests_properties(window_xvfb_journey window_xvfb_endings PROPERTIES LABELS journeys
     TIMEOUT 120 ENVIRONMENT "${window_sanitizer_options}")
 else()
   message(STATUS "The real-window journeys are left out: they need Xvfb, xdotool and "
