@@ -26,7 +26,8 @@ run: build
 screenshots: configure
 	cmake --build $(BUILD) --target screenshots
 
-# The same program in a window of its own (needs libsdl2-dev and console-data).
+# The same program in a window of its own (needs libsdl2-dev, libx11-dev and
+# console-data).
 run-window: build
 	./$(BUILD)/quadrell-window
 

@@ -1,5 +1,6 @@
-# The window device (sdl/) and quadrell-window: built when SDL2 and the VGA
-# picture (vga/vga.cmake) are there. QUADRELL_WINDOW=AUTO builds it when they are found, ON insists,
+# The window device (sdl/) and quadrell-window: built when SDL2, the Xlib
+# headers (for a display that goes away) and the VGA picture (vga/vga.cmake)
+# are there. QUADRELL_WINDOW=AUTO builds it when they are found, ON insists,
 # OFF leaves it out.
 set(QUADRELL_WINDOW AUTO CACHE STRING "Build quadrell-window: AUTO, ON or OFF")
 set(QUADRELL_WINDOW_BUILT OFF)
@@ -7,9 +8,13 @@ set(QUADRELL_WINDOW_BUILT OFF)
 if(NOT QUADRELL_WINDOW STREQUAL "OFF")
   include(vga/vga.cmake)
   find_package(SDL2 CONFIG QUIET)
+  find_package(X11 QUIET)
   set(window_missing ${vga_missing})
   if(NOT SDL2_FOUND)
     list(APPEND window_missing "SDL2 (Debian package libsdl2-dev)")
+  endif()
+  if(NOT X11_FOUND)
+    list(APPEND window_missing "the Xlib headers (Debian package libx11-dev)")
   endif()
   if(window_missing)
     list(JOIN window_missing "; " window_missing)
@@ -23,7 +28,10 @@ if(NOT QUADRELL_WINDOW STREQUAL "OFF")
 endif()
 
 if(QUADRELL_WINDOW_BUILT)
-  quadrell_library(sdl console vga SDL2::SDL2)
+  # Xlib is not linked: SDL loads it, and the device finds its one function
+  # there (sdl/lost_display.cpp).
+  quadrell_library(sdl console vga SDL2::SDL2 ${CMAKE_DL_LIBS})
+  target_include_directories(sdl PRIVATE ${X11_INCLUDE_DIR})
 
   add_executable(quadrell-window shell/window_main.cpp)
   target_link_libraries(quadrell-window PRIVATE shell sdl)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "sdl/window_keys.h"
 
@@ -13,6 +14,8 @@ bool Held(Uint16 modifiers, Uint16 mask) {
 }
 
 }  // namespace
+
+SdlDevice::SdlDevice() : lostDisplay_(std::string(kTraits.program) + ": the display was lost") {}
 
 std::optional<Stop> SdlDevice::Present(const Frame& frame) {
   if (!painted_ || !PaintsAlike(frame, *painted_)) {

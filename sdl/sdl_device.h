@@ -13,6 +13,7 @@
 
 #include "console/device.h"
 #include "sdl/bell_tone.h"
+#include "sdl/lost_display.h"
 #include "sdl/quit_signals.h"
 #include "sdl/sdl_window.h"
 #include "vga/screen_picture.h"
@@ -22,7 +23,7 @@ namespace quadrell {
 class SdlDevice : public Device {
  public:
   // Opens the window; throws WindowUnavailable.
-  SdlDevice() = default;
+  SdlDevice();
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
@@ -56,6 +57,7 @@ class SdlDevice : public Device {
   VideoSystem video_;
   QuitSignals quitSignals_;
   SdlWindow window_;
+  LostDisplay lostDisplay_;
   BellTone bell_;
   Picture picture_;
   // The frame the picture was painted from; none before the first.

@@ -17,7 +17,7 @@ gtest_discover_tests(sdl_tests DISCOVERY_TIMEOUT 30
 
 # The real window on a private X server, when Xvfb, xdotool and ImageMagick
 # are there: a journey compared with the test painter's picture, and the
-# endings by a signal.
+# endings by a signal and by the display going away.
 find_program(XVFB Xvfb)
 find_program(XDOTOOL xdotool)
 find_program(IMAGEMAGICK_IMPORT import)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How quadrell-window ends as a real window on a private X server (Xvfb):
 # SIGTERM and SIGINT end it as the signal does (128 + its number, nothing
-# on standard error).
+# on standard error), and a display that goes away (the X server killed)
+# as a hang-up, with one line of its own.
 #   xvfb_endings.sh QUADRELL_WINDOW WORK_FOLDER
 set -euo pipefail
 program=$1 work=$2
@@ -48,3 +49,9 @@ for signal in TERM INT; do
   kill -s "$signal" "$program_pid"
   expect_ending "SIG$signal" $((128 + $(kill -l "$signal"))) ""
 done
+
+open_window
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
+xvfb=
+expect_ending "display lost" 129 "quadrell-window: the display was lost"
