@@ -32,7 +32,6 @@ struct CursorView {
   CursorShape shape = CursorShape::kHidden;
 };
 
-
 // Paints into `picture`, which is made 720x400 when it is not.
 void PaintScreen(const CellGrid& cells, CursorView cursor, BlinkPhases phases, Picture& picture);
 Picture PaintScreen(const CellGrid& cells, CursorView cursor, BlinkPhases phases);
