@@ -41,4 +41,28 @@ for folder in "${!allowed[@]}"; do
       ;;
   esac
 done
+
+# Control sequences are the terminal protocol's alone.
+for folder in "${!allowed[@]}" shell; do
+  [ -d "$folder" ] || continue
+  [ "$folder" = terminal ] && continue
+  while IFS= read -r hit; do
+    echo "$hit: a control sequence outside terminal/"
+    status=1
+  done < <(grep -rnE '\\(033|x1[bB]|e)\[' --include='*.h' --include='*.cpp' "$folder" || true)
+done
+
+# No two files of the program include each other's headers (a file and its
+# header count as one).
+pairs=$(for folder in "${!allowed[@]}" shell; do
+  [ -d "$folder" ] || continue
+  grep -rHoE '^#include "[^"]+\.h"' --include='*.h' --include='*.cpp' "$folder" || true
+done | sed -E 's/^([^:]+)\.(h|cpp):#include "([^"]+)\.h"$/\1 \3/' | awk '$1 != $2' | sort -u)
+while read -r from to; do
+  [ -n "$from" ] || continue
+  if grep -qxF "$to $from" <<<"$pairs"; then
+    echo "$from and $to include each other's headers"
+    status=1
+  fi
+done <<<"$pairs"
 exit $status

@@ -1,7 +1,7 @@
 // The terminal console on a pseudo-terminal and on pipes, in this process:
 // what it does to the terminal's settings, the bytes it sends at start and
 // at the end, and how it ends when its keyboard or its screen goes away.
-#include "posix/terminal_console.h"
+#include "tests/posix/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -205,7 +205,7 @@ TEST(TerminalConsole, AScreenThatHasGoneAwayEndsTheRunSayingSo) {
         ADD_FAILURE() << "no stop after a failed write";
       } catch (const DeviceStop& stop) {
         EXPECT_EQ(stop.status(), 128 + SIGPIPE);
-        EXPECT_EQ(stop.message(), "quadrell: the terminal was closed");
+        EXPECT_EQ(stop.message(), "quadrell: standard output was closed");
       }
     }
   }
@@ -334,7 +334,7 @@ TEST(TerminalConsole, AtTheSizeNoticeKeysWaitButABreakIsTakenAtOnce) {
     console.WaitBriefly(std::chrono::milliseconds(20));
   }
   const std::string sent = output.Quiet();
-  EXPECT_NE(sent.find("\033[1;1HQUADRELL needs a terminal of 80 columns\033[2;1Hby 25 rows; this "
+  EXPECT_NE(sent.find("\033[HQUADRELL needs a terminal of 80 columns\033[2Hby 25 rows; this "
                       "one is 40 by 10."),
             std::string::npos);
   EXPECT_NE(sent.find("this one is 79 by 25."), std::string::npos);
