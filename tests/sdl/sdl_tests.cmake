@@ -1,6 +1,7 @@
-# The window device's tests: its key tables, and the device on SDL's
-# offscreen driver, its frames read back against the independent test
-# painter; then the real window on a private X server. Included from
+# The window device's tests: its key tables, the device on SDL's offscreen
+# driver (its frames read back against the independent test painter) and
+# the contract every device keeps played on it; then the real window on a
+# private X server. Included from
 # tests/CMakeLists.txt when quadrell-window is built.
 
 # SDL loads the X11, D-Bus and audio libraries itself and unloads them when
@@ -10,8 +11,9 @@
 set(window_sanitizer_options "ASAN_OPTIONS=detect_leaks=0")
 
 file(GLOB sdl_test_sources CONFIGURE_DEPENDS sdl/*_test.cpp)
-add_executable(sdl_tests ${sdl_test_sources} sdl/offscreen_window.cpp)
-target_link_libraries(sdl_tests PRIVATE sdl shell test_pictures test_maps GTest::gtest_main)
+add_executable(sdl_tests ${sdl_test_sources} sdl/offscreen_window.cpp sdl/window_driver.cpp)
+target_link_libraries(sdl_tests PRIVATE sdl shell test_pictures test_maps test_contract
+                                        GTest::gtest_main)
 gtest_discover_tests(sdl_tests DISCOVERY_TIMEOUT 30
   PROPERTIES ENVIRONMENT "${window_sanitizer_options}")
 
