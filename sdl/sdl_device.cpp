@@ -29,10 +29,9 @@ std::optional<Stop> SdlDevice::Present(const Frame& frame) {
 }
 
 Input SdlDevice::Wait(std::optional<std::chrono::milliseconds> timeout) {
-  std::optional<std::uint64_t> deadline;
+  std::optional<Deadline> deadline;
   if (timeout) {
-    deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(std::max<std::int64_t>(
-                                      0, static_cast<std::int64_t>(timeout->count())));
+    deadline = std::chrono::steady_clock::now() + *timeout;
   }
   Input input;
   for (;;) {
@@ -43,7 +42,8 @@ Input SdlDevice::Wait(std::optional<std::chrono::milliseconds> timeout) {
     TakePending(input);
     bell_.Settle(SDL_GetTicks64());
     PresentIfStale();
-    if (!input.keys.empty() || input.stop || (deadline && SDL_GetTicks64() >= *deadline)) {
+    if (!input.keys.empty() || input.stop ||
+        (deadline && std::chrono::steady_clock::now() >= *deadline)) {
       return input;
     }
   }
@@ -129,18 +129,26 @@ void SdlDevice::TakePending(Input& input) {
 }
 
 // Waits until an event comes, `deadline` passes or the bell's tone has
-// played (SDL ticks); true when an event came.
-bool SdlDevice::WaitForEvent(SDL_Event& event, std::optional<std::uint64_t> deadline) {
-  std::optional<std::uint64_t> wake = deadline;
-  if (const std::uint64_t bellEnd = bell_.EndsAt(); bellEnd != 0) {
-    wake = std::min(wake.value_or(bellEnd), bellEnd);
+// played; true when an event came. SDL counts its timeout in whole ticks
+// of a millisecond and may end it up to one early: the wait asks for one
+// more, so that it lasts the whole timeout (the blink's next phase is due
+// only then).
+bool SdlDevice::WaitForEvent(SDL_Event& event, std::optional<Deadline> deadline) {
+  std::optional<std::int64_t> wait;
+  if (deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    wait = std::max<std::int64_t>(0, left.count()) + 1;
   }
-  if (!wake) {
+  if (const std::uint64_t bellEnd = bell_.EndsAt(); bellEnd != 0) {
+    const std::uint64_t now = SDL_GetTicks64();
+    const auto untilEnd = static_cast<std::int64_t>(bellEnd > now ? bellEnd - now : 0);
+    wait = std::min(wait.value_or(untilEnd), untilEnd);
+  }
+  if (!wait) {
     return SDL_WaitEvent(&event) != 0;
   }
-  const std::uint64_t now = SDL_GetTicks64();
-  const std::uint64_t wait = *wake > now ? *wake - now : 0;
-  return SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(wait, INT_MAX))) !=
+  return SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(*wait, INT_MAX))) !=
          0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <optional>
 
 #include "console/device.h"
@@ -51,7 +52,8 @@ class SdlDevice : public Device {
   void Take(const SDL_Event& event, Input& input);
   void TakePress(const SDL_KeyboardEvent& press, Input& input);
   void TakePending(Input& input);
-  bool WaitForEvent(SDL_Event& event, std::optional<std::uint64_t> deadline);
+  using Deadline = std::chrono::steady_clock::time_point;
+  bool WaitForEvent(SDL_Event& event, std::optional<Deadline> deadline);
   void PresentIfStale();
 
   VideoSystem video_;
