@@ -17,3 +17,16 @@ start_x_server() {
   fi
   export DISPLAY=:$(head -1 "$work/x-display")
 }
+
+# Ends the calling script as skipped (status 77, with the reason) when one
+# of the programs is not installed.
+#   skip_without PROGRAM...
+skip_without() {
+  local program
+  for program in "$@"; do
+    if ! command -v "$program" >/dev/null; then
+      echo "skipped: $program is not installed (scripts/need window installs it)"
+      exit 77
+    fi
+  done
+}

@@ -17,28 +17,20 @@ target_link_libraries(sdl_tests PRIVATE sdl shell test_pictures test_maps test_c
 gtest_discover_tests(sdl_tests DISCOVERY_TIMEOUT 30
   PROPERTIES ENVIRONMENT "${window_sanitizer_options}")
 
-# The real window on a private X server, when Xvfb, xdotool and ImageMagick
-# are there: a journey compared with the test painter's picture, and the
-# endings by a signal and by the display going away.
-find_program(XVFB Xvfb)
-find_program(XDOTOOL xdotool)
-find_program(IMAGEMAGICK_IMPORT import)
-find_program(IMAGEMAGICK_COMPARE compare)
-if(XVFB AND XDOTOOL AND IMAGEMAGICK_IMPORT AND IMAGEMAGICK_COMPARE)
-  add_executable(window_expected_picture sdl/expected_picture_main.cpp)
-  target_link_libraries(window_expected_picture PRIVATE shell test_pictures test_maps)
-  add_test(NAME window_xvfb_journey
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl/xvfb_journey.sh $<TARGET_FILE:quadrell-window>
-            $<TARGET_FILE:window_expected_picture> ${CMAKE_CURRENT_BINARY_DIR}/window_pictures)
-  add_test(NAME window_xvfb_endings
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl/xvfb_endings.sh $<TARGET_FILE:quadrell-window>
-            ${CMAKE_CURRENT_BINARY_DIR}/window_endings)
-  set_tests_properties(window_xvfb_journey window_xvfb_endings PROPERTIES LABELS journeys
-    TIMEOUT 120 ENVIRONMENT "${window_sanitizer_options}")
-else()
-  message(STATUS "The real-window journeys are left out: they need Xvfb, xdotool and "
-                 "ImageMagick (Debian packages xvfb, xdotool, imagemagick)")
-endif()
+# The real window on a private X server: a journey compared with the test
+# painter's picture, and the endings by a signal and by the display going
+# away. Without Xvfb, xdotool or ImageMagick they are skipped with the
+# reason.
+add_executable(window_expected_picture sdl/expected_picture_main.cpp)
+target_link_libraries(window_expected_picture PRIVATE shell test_pictures test_maps)
+add_test(NAME window_xvfb_journey
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl/xvfb_journey.sh $<TARGET_FILE:quadrell-window>
+          $<TARGET_FILE:window_expected_picture> ${CMAKE_CURRENT_BINARY_DIR}/window_pictures)
+add_test(NAME window_xvfb_endings
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl/xvfb_endings.sh $<TARGET_FILE:quadrell-window>
+          ${CMAKE_CURRENT_BINARY_DIR}/window_endings)
+set_tests_properties(window_xvfb_journey window_xvfb_endings PROPERTIES LABELS journeys
+  TIMEOUT 120 SKIP_RETURN_CODE 77 ENVIRONMENT "${window_sanitizer_options}")
 
 # The options answer without opening a window: no display is there.
 add_test(NAME window_version COMMAND env -u DISPLAY -u WAYLAND_DISPLAY

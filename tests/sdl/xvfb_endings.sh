@@ -14,6 +14,7 @@ fail() {
 }
 
 source "$(dirname "$0")/private_x_server.sh"
+skip_without Xvfb xdotool
 xvfb= program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true

@@ -15,6 +15,7 @@ fail() {
 }
 
 source "$(dirname "$0")/private_x_server.sh"
+skip_without Xvfb xdotool import convert compare identify
 xvfb= program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
