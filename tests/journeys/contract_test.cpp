@@ -22,6 +22,9 @@ class TerminalContract : public ::testing::TestWithParam<ContractRow> {};
 
 TEST_P(TerminalContract, Holds) {
   PtyDriver driver({"env", "TERM=xterm-256color", Program()}, "quadrell");
+  if (const std::string why = driver.CannotPlay(GetParam()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   EXPECT_TRUE(PlayContractRow(driver, GetParam()));
 }
 

@@ -2,6 +2,8 @@
 // console, with keys, resizes and stops given as a device gives them.
 #include "tests/support/contract/memory_driver.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "shell/program.h"
@@ -14,6 +16,9 @@ class MemoryContract : public ::testing::TestWithParam<ContractRow> {};
 
 TEST_P(MemoryContract, Holds) {
   MemoryDriver driver(RunProgram);
+  if (const std::string why = driver.CannotPlay(GetParam()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   EXPECT_TRUE(PlayContractRow(driver, GetParam()));
 }
 

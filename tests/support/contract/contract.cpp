@@ -1,6 +1,7 @@
 #include "tests/support/contract/contract.h"
 
 #include <csignal>
+#include <ostream>
 #include <utility>
 
 namespace quadrell::testing {
@@ -271,6 +272,10 @@ const std::vector<ContractRow>& ContractTable() {
 
 std::string ContractRowName(const ::testing::TestParamInfo<ContractRow>& info) {
   return info.param.name;
+}
+
+void PrintTo(const ContractRow& row, std::ostream* out) {
+  *out << row.name;
 }
 
 }  // namespace quadrell::testing

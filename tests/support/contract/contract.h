@@ -2,8 +2,9 @@
 // of the console whatever shows it (keys held behind the size notice, a
 // break at once, one bell per burst, the ending lines and the statuses, a
 // repaint after a resize). Each device's tests run the whole table through
-// a driver of their own (RunContractTable); a row a device cannot play is
-// skipped with the reason the driver gives.
+// a driver of their own, as a parameterized test over ContractTable() that
+// skips a row with the reason the driver's CannotPlay gives and otherwise
+// expects PlayContractRow to hold.
 #pragma once
 
 #include <optional>
@@ -119,7 +120,8 @@ class ContractDriver {
 // Plays `row` on `driver` and checks everything it expects.
 ::testing::AssertionResult PlayContractRow(ContractDriver& driver, const ContractRow& row);
 
-// A row's name for a parameterized test.
+// A row's name for a parameterized test, and how GoogleTest prints it.
 std::string ContractRowName(const ::testing::TestParamInfo<ContractRow>& info);
+void PrintTo(const ContractRow& row, std::ostream* out);
 
 }  // namespace quadrell::testing
