@@ -1,4 +1,6 @@
-# Thin wrapper around CMake and ctest.
+# Thin wrapper around CMake and ctest. Each target first sets up what its
+# purpose needs of the machine (scripts/need), once: a stamp in the build
+# folder remembers it until scripts/need changes.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= OFF
@@ -10,29 +12,39 @@ CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_SANITIZE=$(SANITIZE) \
   -DQUADRELL_WINDOW=$(WINDOW)
 
-.PHONY: run run-window test build configure bench long fuzz format lint install package \
+.PHONY: run run-window test build bench long fuzz format lint install package \
   package-windows screenshots clean windows test-windows
 
-configure:
+# scripts/need PURPOSE, done once per build folder.
+need = $(BUILD)/.need-$(1)
+$(BUILD)/.need-%: scripts/need
+	scripts/need $*
+	@mkdir -p $(@D) && touch $@
+
+# CMake runs only when the build folder is new or the options changed; a
+# change to the CMake files themselves is ninja's to notice.
+ARGS_STAMP = $(BUILD)/.cmake-args
+$(shell mkdir -p $(BUILD) && { echo '$(CMAKE_ARGS)' | cmp -s - $(ARGS_STAMP) || \
+  echo '$(CMAKE_ARGS)' > $(ARGS_STAMP); })
+$(BUILD)/build.ninja: $(ARGS_STAMP) | $(call need,run)
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+build: $(BUILD)/build.ninja
+	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/quadrell
 
 # The README's pictures in doc/, drawn by the window device's painter.
-screenshots: configure
+screenshots: $(call need,window) $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target screenshots
 
-# The same program in a window of its own (needs libsdl2-dev and console-data).
-run-window: build
+# The same program in a window of its own.
+run-window: $(call need,window) build
 	./$(BUILD)/quadrell-window
 
-# Says which package is missing when the tests could not be configured.
-test: build
-	@! cat $(BUILD)/tests-missing.txt 2>/dev/null
+# Skipped tests are listed with their reasons at the end.
+test: $(call need,test) build
 	ctest --test-dir $(BUILD) --output-on-failure -LE long -j $(JOBS)
 
 # The program, its manual and README under PREFIX (DESTDIR is honoured).
@@ -40,9 +52,9 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package in $(BUILD)/packages, and the zip of quadrell.exe in
+# The Debian packages in $(BUILD)/packages, and the zip of quadrell.exe in
 # $(WINDOWS_BUILD)/packages where the cross compiler is.
-package: build
+package: $(call need,package) build
 	cd $(BUILD) && cpack
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then $(MAKE) package-windows; \
 	else echo "no mingw-w64 here: the zip of quadrell.exe is left out"; fi
@@ -51,18 +63,17 @@ package-windows: windows
 	cd $(WINDOWS_BUILD) && cpack
 
 # The exhaustive display check of every single (takes minutes).
-long: build
-	@! cat $(BUILD)/tests-missing.txt 2>/dev/null
+long: $(call need,test) build
 	ctest --test-dir $(BUILD) --output-on-failure -L long
 
-bench:
+bench: $(call need,bench)
 	cmake -S . -B build-bench $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Release -DQUADRELL_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run_benchmarks
 
 # Every fuzz target, built with clang in its own folder, for FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
-fuzz:
+fuzz: $(call need,fuzz)
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DQUADRELL_FUZZ=ON -DQUADRELL_TESTS=OFF -DQUADRELL_WINDOW=OFF \
 	  -DQUADRELL_WERROR=$(WERROR)
@@ -76,18 +87,17 @@ fuzz:
 # of the Windows build doing to the console what a user does to its window.
 WINDOWS_BUILD ?= build-windows
 WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-windows:
+windows: $(call need,windows)
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_TESTS=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quadrell
 
-test-windows:
+test-windows: $(call need,windows) $(call need,test) $(BUILD)/build.ninja
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DQUADRELL_WERROR=$(WERROR) -DQUADRELL_TESTS=ON
 	[ -f $(WINDOWS_BUILD)/wine-prefix/system.reg ] || $(WINE_ENV) wineboot --init
 	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	$(WINE_ENV) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -LE long -j $(JOBS)
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target wine_journey_tests
 	$(WINE_ENV) QUADRELL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/quadrell.exe \
 	  QUADRELL_WINE_CONSOLE_HOST=$(abspath $(WINDOWS_BUILD))/tests/console_host.exe \
@@ -97,7 +107,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # The readability checks of .clang-tidy over every source the build compiles.
-lint: configure
+lint: $(call need,lint) $(BUILD)/build.ninja
 	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS)
 
 clean:

@@ -18,22 +18,15 @@ inline std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-inline Frame SnapshotOf(const MemoryConsole& console) {
-  Frame frame;
-  frame.cells = console.cells();
-  frame.cursorRow = console.cursorRow();
-  frame.cursorColumn = console.cursorColumn();
-  frame.cursorShape = console.cursorShape();
-  return frame;
-}
-
 // The menu with nothing typed yet, the cursor at the selection.
 inline Frame MenuFrame() {
   MemoryConsole memory;
   TextScreen screen(memory);
   Console console{memory, screen};
   RunUntilWaiting(console, [](Console& menu) { MainMenu(menu); });
-  return SnapshotOf(memory);
+  Frame frame = memory.frame();
+  frame.scrolls = 0;
+  return frame;
 }
 
 }  // namespace quadrell::bench

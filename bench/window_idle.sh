@@ -15,7 +15,7 @@ program=${1:?usage: $0 QUADRELL_WINDOW}
 seconds=5
 work=$(mktemp -d)
 
-source "$(dirname "$0")/../tests/window/private_x_server.sh"
+source "$(dirname "$0")/../tests/sdl/private_x_server.sh"
 xvfb= pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true

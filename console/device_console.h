@@ -44,9 +44,7 @@ class DeviceConsole : public ConsoleDevice {
   void DiscardKeys() override;
   void Flush() override { Present(); }
   void WaitBriefly(std::chrono::milliseconds duration) override;
-  bool IsInteractive() const override {
-    return traits_.keyboardIsConsole && traits_.showsScreen;
-  }
+  bool IsInteractive() const override { return traits_.keyboardIsConsole && traits_.showsScreen; }
   bool ShowsScreen() const override { return traits_.showsScreen; }
   // Kept as "program: line" until the run is over.
   void Report(std::string line) override;

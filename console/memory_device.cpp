@@ -21,6 +21,9 @@ std::optional<Stop> MemoryDevice::Present(const Frame& frame) {
   }
   shown_ = frame;
   ++presents_;
+  if (onPresent_) {
+    onPresent_(frame);
+  }
   return std::nullopt;
 }
 
@@ -43,6 +46,7 @@ Input MemoryDevice::Wait(std::optional<std::chrono::milliseconds> timeout) {
   }
   input.keys = std::move(bursts_.front());
   bursts_.pop_front();
+  keysGiven_ += static_cast<int>(input.keys.size());
   return input;
 }
 

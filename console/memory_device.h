@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -32,6 +33,8 @@ class MemoryDevice : public Device {
   // Every present from now on fails with `stop`.
   void FailPresents(Stop stop) { presentStop_ = std::move(stop); }
   void SetTraits(DeviceTraits traits) { traits_ = traits; }
+  // Called with every frame presented, for a measurement that takes them.
+  void OnPresent(std::function<void(const Frame&)> taker) { onPresent_ = std::move(taker); }
 
   const DeviceTraits& traits() const override { return traits_; }
   ConsoleSize Size() override { return size_; }
@@ -46,6 +49,8 @@ class MemoryDevice : public Device {
   int presents() const { return presents_; }
   int rings() const { return rings_; }
   int discards() const { return discards_; }
+  // Keys handed to the console so far.
+  int keysGiven() const { return keysGiven_; }
   std::size_t keysLeft() const;
 
  private:
@@ -60,6 +65,8 @@ class MemoryDevice : public Device {
   int presents_ = 0;
   int rings_ = 0;
   int discards_ = 0;
+  int keysGiven_ = 0;
+  std::function<void(const Frame&)> onPresent_;
 };
 
 }  // namespace quadrell

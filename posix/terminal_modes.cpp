@@ -71,29 +71,6 @@ void TerminalModes::SetClearAtEnd(bool clear) {
   clearAtEnd_.store(clear, std::memory_order_relaxed);
 }
 
-namespace {
-
-// CSI row;column H, written without the formatting functions a signal
-// handler must not call.
-std::size_t FormatCursorPosition(int packed, char* out) {
-  std::size_t size = 0;
-  const auto number = [&](int value) {
-    if (value >= 10) {
-      out[size++] = static_cast<char>('0' + value / 10);
-    }
-    out[size++] = static_cast<char>('0' + value % 10);
-  };
-  out[size++] = '\033';
-  out[size++] = '[';
-  number(packed / 256);
-  out[size++] = ';';
-  number(packed % 256);
-  out[size++] = 'H';
-  return size;
-}
-
-}  // namespace
-
 // The cursor goes where the program left its own, then every setting is
 // undone, newest first, with all the bytes in one write.
 void TerminalModes::GiveBack() noexcept {
@@ -106,7 +83,7 @@ void TerminalModes::GiveBack() noexcept {
   if (clearAtEnd_.load(std::memory_order_relaxed)) {
     append(kPlainClear);
   } else if (const int cursor = finalCursor_.load(std::memory_order_relaxed); cursor != 0) {
-    size += FormatCursorPosition(cursor, buffer + size);
+    size += FormatCursorPosition(cursor / 256, cursor % 256, buffer + size);
   }
   for (std::size_t i = count_; i-- > 0;) {
     append(settings_[i].undo.View());

@@ -13,10 +13,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace quadrell {
+#include "terminal/terminal_sequences.h"
 
-// A clear in plain colours, so that it does not paint in the program's.
-inline constexpr std::string_view kPlainClear = "\033[0m\033[H\033[2J";
+namespace quadrell {
 
 class TerminalModes {
  public:

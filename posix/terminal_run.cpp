@@ -8,8 +8,8 @@
 
 #include "console/device_run.h"
 #include "posix/standard_descriptors.h"
-#include "posix/terminal_console.h"
 #include "posix/terminal_description.h"
+#include "posix/terminal_device.h"
 
 namespace quadrell {
 
@@ -35,8 +35,8 @@ int RunOnTerminal(const std::function<int(Console&)>& procedure) {
     std::fprintf(stderr, "quadrell: %s\n", problem.c_str());
     return 1;
   }
-  const auto open = [&] {
-    return std::make_unique<TerminalConsole>(
+  const auto open = [&]() -> std::unique_ptr<Device> {
+    return std::make_unique<TerminalDevice>(
         STDIN_FILENO, STDOUT_FILENO,
         description ? CapabilitiesOf(description->entry, description->environment)
                     : TerminalCapabilities{});

@@ -5,9 +5,9 @@
 #include "console/memory_console.h"
 #include "console/text_screen.h"
 #include "screens/title_screen.h"
-#include "window/png_file.h"
-#include "window/screen_picture.h"
-#include "window/text_palette.h"
+#include "vga/png_file.h"
+#include "vga/screen_picture.h"
+#include "vga/text_palette.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ quadrell::Picture TitleBox() {
   quadrell::Console console{device, screen};
   // The title screen stands, waiting for ENTER.
   quadrell::RunUntilWaiting(console, quadrell::TitleScreen);
-  const quadrell::Picture whole = quadrell::PaintScreen(device.cells(), {}, {});
+  quadrell::Frame frame;
+  frame.cells = device.cells();
+  const quadrell::Picture whole = quadrell::PaintFrame(frame);
   return quadrell::CropPicture(whole, (kFirstColumn - 1) * quadrell::kCellWidth,
                                (kFirstRow - 1) * quadrell::kCellHeight,
                                (kLastColumn - kFirstColumn + 1) * quadrell::kCellWidth,

@@ -2,9 +2,9 @@
 #include <string_view>
 #include <vector>
 
+#include "sdl/window_run.h"
 #include "shell/options.h"
 #include "shell/program.h"
-#include "window/window_run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);

@@ -10,8 +10,8 @@
 #include "console/text_screen.h"
 #include "screens/conversions.h"
 #include "screens/main_menu.h"
-#include "window/png_file.h"
-#include "window/screen_picture.h"
+#include "vga/png_file.h"
+#include "vga/screen_picture.h"
 
 namespace {
 
@@ -24,9 +24,10 @@ quadrell::Picture PictureOf(const std::function<void(quadrell::Console&)>& scree
   quadrell::Console console{device, text};
   device.Type(keys);
   quadrell::RunUntilWaiting(console, screen);
-  const quadrell::CursorView cursor{device.cursorRow(), device.cursorColumn(),
-                                    device.cursorShape()};
-  return quadrell::PaintScreen(device.cells(), cursor, {});
+  // Both blink phases showing, whatever the clock said at the last frame.
+  quadrell::Frame frame = device.frame();
+  frame.blink = {};
+  return quadrell::PaintFrame(frame);
 }
 
 bool Write(const std::string& path, const quadrell::Picture& picture) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "console/console_device.h"
+#include "console/frame.h"
 
 namespace quadrell {
 
@@ -13,13 +14,6 @@ struct Position {
   int row = 1;
   int column = 1;
   friend bool operator==(const Position&, const Position&) = default;
-};
-
-struct Frame {
-  CellGrid cells{};
-  int cursorRow = 1;
-  int cursorColumn = 1;
-  CursorShape cursorShape = CursorShape::kHidden;
 };
 
 // Each field is empty while unknown (at the start, after Invalidate, or

@@ -306,4 +306,32 @@ int RepeatLength(int count) {
   return CountedLength(count);
 }
 
+std::size_t FormatCursorPosition(int row, int column, char* out) noexcept {
+  std::size_t size = 0;
+  const auto number = [&](int value) {
+    if (value >= 10) {
+      out[size++] = static_cast<char>('0' + value / 10);
+    }
+    out[size++] = static_cast<char>('0' + value % 10);
+  };
+  out[size++] = '\x1b';
+  out[size++] = '[';
+  number(row);
+  out[size++] = ';';
+  number(column);
+  out[size++] = 'H';
+  return size;
+}
+
+std::string NoticeBytes(const std::vector<std::string>& rows) {
+  std::string bytes(kHideCursor);
+  bytes += kPlainClear;
+  int row = 1;
+  for (const std::string& text : rows) {
+    bytes += CursorPosition(Position{row++, 1});
+    bytes += text;
+  }
+  return bytes;
+}
+
 }  // namespace quadrell

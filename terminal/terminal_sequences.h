@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/render_state.h"
 
@@ -41,6 +42,19 @@ inline constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 // Rows 1-24 as the scroll region, and back to the whole screen.
 inline constexpr std::string_view kScrollRegionRows1To24 = "\x1b[1;24r";
 inline constexpr std::string_view kResetScrollRegion = "\x1b[r";
+// What the terminal device sets for the whole run and gives back.
+inline constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";
+inline constexpr std::string_view kPlainColours = "\x1b[0m";
+inline constexpr std::string_view kDefaultCursorShape = "\x1b[0 q";
+// Plain colours, then the whole screen blank with the cursor at its top.
+inline constexpr std::string_view kPlainClear = "\x1b[0m\x1b[H\x1b[2J";
+// A hint to a terminal that is too small: 25 rows of 80 columns, please.
+inline constexpr std::string_view kResizeRequest = "\x1b[8;25;80t";
+
+// The rows of the size notice from the top-left corner, on a plain clear
+// screen with the cursor hidden.
+std::string NoticeBytes(const std::vector<std::string>& rows);
 
 // The SGR that turns the colours in force (unknown: nothing assumed) into
 // those of `attribute`: only the parts that change, or a reset and all of
@@ -52,6 +66,9 @@ std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t at
 
 // CUP to an absolute position.
 std::string CursorPosition(Position to);
+// The same into `out` (room for 8 bytes), without the formatting functions
+// a signal handler must not call; returns its length.
+std::size_t FormatCursorPosition(int row, int column, char* out) noexcept;
 // The shortest way from `from` (unknown: only an absolute move will do) to
 // `to` without writing cells: CUP, CHA, CR, BS, LF and the relative moves.
 // Relies on the whole screen being the scroll region and autowrap being

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/run_endings.h"
 #include "console/memory_console.h"
+#include "console/run_endings.h"
 #include "tests/support/maps/key_script.h"
 #include "tests/support/maps/screen_map.h"
 

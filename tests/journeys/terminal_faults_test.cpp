@@ -152,7 +152,7 @@ TEST(TerminalFaults, WhenTheScreensPipeClosesTheProgramEndsSayingSo) {
   EXPECT_EQ(terminal.TypeUntilExit("\r"), 128 + SIGPIPE);
   // An ENTER that meets the terminal in its usual modes (just before the
   // program has it, or as it gives it back) is echoed by the terminal.
-  ExpectOnlyLine(terminal, "quadrell: the terminal was closed", 2);
+  ExpectOnlyLine(terminal, "quadrell: standard output was closed", 2);
   ExpectTerminalGivenBack(terminal);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,9 @@ using testing::TmuxTerminal;
 // Every blank must carry its colours although screen fills erased cells
 // with its default ones: the same hand-written maps as the direct journeys.
 TEST(TerminalKinds, InsideGnuScreenTheScreensAreTheSame) {
+  if (std::system("command -v screen >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "GNU screen is not installed (scripts/need test installs it)";
+  }
   const fs::path screenDir =
       fs::temp_directory_path() / ("quadrell-screen-" + std::to_string(getpid()));
   fs::create_directories(screenDir);

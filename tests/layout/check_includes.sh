@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Which folder may include which: the model knows no device and no screen,
-# the terminal protocol makes no system call, the screens know only the
-# model. Prints every include that breaks the rule and fails if there is one.
+# the terminal protocol makes no system call, the VGA picture is pure and
+# knows no SDL, the screens know only the model. Prints every include that breaks the rule and fails if there is one.
 #
 #   tests/layout/check_includes.sh [SOURCE-ROOT]
 set -euo pipefail
@@ -13,12 +13,13 @@ declare -A allowed=(
   [terminal]="console"
   [posix]="console terminal"
   [win32]="console terminal"  # the key decoder, for a piped keyboard
-  [window]="console"
+  [vga]="console"
+  [sdl]="console vga"
   [screens]="console"
 )
 # System headers that mean system calls or a device, kept out of the model
-# and the terminal protocol.
-system='(unistd|termios|poll|signal|fcntl|langinfo|term|curses|ncurses|windows|SDL2?/[^>]*|sys/[^>]*)\.h'
+# the terminal protocol and the VGA picture.
+system='(unistd|termios|poll|signal|fcntl|dlfcn|langinfo|term|curses|ncurses|windows|SDL[^>]*|X11/[^>]*|sys/[^>]*)\.h'
 
 status=0
 for folder in "${!allowed[@]}"; do
@@ -32,7 +33,7 @@ for folder in "${!allowed[@]}"; do
     fi
   done < <(grep -rnE '^#include "[^"]+/' --include='*.h' --include='*.cpp' "$folder" || true)
   case $folder in
-    console | terminal | screens)
+    console | terminal | vga | screens)
       while IFS= read -r hit; do
         echo "$hit: no system header in $folder/"
         status=1
@@ -40,4 +41,28 @@ for folder in "${!allowed[@]}"; do
       ;;
   esac
 done
+
+# Control sequences are the terminal protocol's alone.
+for folder in "${!allowed[@]}" shell; do
+  [ -d "$folder" ] || continue
+  [ "$folder" = terminal ] && continue
+  while IFS= read -r hit; do
+    echo "$hit: a control sequence outside terminal/"
+    status=1
+  done < <(grep -rnE '\\(033|x1[bB]|e)\[' --include='*.h' --include='*.cpp' "$folder" || true)
+done
+
+# No two files of the program include each other's headers (a file and its
+# header count as one).
+pairs=$(for folder in "${!allowed[@]}" shell; do
+  [ -d "$folder" ] || continue
+  grep -rHoE '^#include "[^"]+\.h"' --include='*.h' --include='*.cpp' "$folder" || true
+done | sed -E 's/^([^:]+)\.(h|cpp):#include "([^"]+)\.h"$/\1 \3/' | awk '$1 != $2' | sort -u)
+while read -r from to; do
+  [ -n "$from" ] || continue
+  if grep -qxF "$to $from" <<<"$pairs"; then
+    echo "$from and $to include each other's headers"
+    status=1
+  fi
+done <<<"$pairs"
 exit $status

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
-#include "posix/terminal_console.h"
+#include "console/device_console.h"
+#include "console/endings.h"
+#include "posix/terminal_device.h"
 
 namespace quadrell {
 
@@ -108,6 +110,28 @@ inline bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
+
+namespace detail {
+struct TerminalDeviceHolder {
+  TerminalDevice device;
+};
+}  // namespace detail
+
+// The console over the terminal device, as a program entry has it; its last
+// frame is shown before the device gives the terminal back.
+class TerminalConsole : private detail::TerminalDeviceHolder, public DeviceConsole {
+ public:
+  TerminalConsole(int inFd, int outFd, TerminalCapabilities capabilities = {})
+      : detail::TerminalDeviceHolder{TerminalDevice(inFd, outFd, std::move(capabilities))},
+        DeviceConsole(device) {}
+  ~TerminalConsole() override {
+    try {
+      Flush();
+    } catch (const DeviceStop&) {
+      // The screen has gone; the terminal is still given back.
+    }
+  }
+};
 
 // Keys typed on the far side of a pseudo-terminal arrive asynchronously.
 inline void AwaitKey(TerminalConsole& console) {

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "posix/terminal_console.h"
 #include "tests/posix/pseudo_terminal.h"
 
 namespace quadrell {

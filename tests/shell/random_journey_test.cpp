@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/run_endings.h"
 #include "console/number_parse.h"
+#include "console/run_endings.h"
 #include "console/text_screen.h"
 #include "shell/program.h"
 #include "tests/support/maps/screen_map.h"

@@ -71,14 +71,19 @@ std::string ScreenMap::GlyphRow(int row) const {
   return EncodeUtf8(glyphs[row - 1]);
 }
 
-ScreenMap MapOf(const MemoryConsole& console, bool withCursor) {
+ScreenMap MapOfCells(const CellGrid& cells) {
   ScreenMap map;
   for (int row = 0; row < kScreenRows; ++row) {
-    for (const Cell& cell : console.cells()[row]) {
+    for (const Cell& cell : cells[row]) {
       map.glyphs[row] += Cp437ToUnicode(cell.code);
       map.colours[row] += ColourLetter(cell.attribute);
     }
   }
+  return map;
+}
+
+ScreenMap MapOf(const MemoryConsole& console, bool withCursor) {
+  ScreenMap map = MapOfCells(console.cells());
   if (withCursor) {
     map.cursor = std::pair{console.cursorRow(), console.cursorColumn()};
   }

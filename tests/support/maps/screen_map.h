@@ -40,6 +40,7 @@ struct ScreenMap {
   std::string GlyphRow(int row) const;  // UTF-8, 1-based row
 };
 
+ScreenMap MapOfCells(const CellGrid& cells);
 ScreenMap MapOf(const MemoryConsole& console, bool withCursor = false);
 ScreenMap ParseMap(std::string_view text);
 // A file under tests/screens/.

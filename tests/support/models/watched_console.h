@@ -30,7 +30,10 @@ class WatchedConsole : public ConsoleDevice {
   void ScrollUp(std::uint8_t attribute) override;
   void FillRows(int firstRow, int lastRow, std::uint8_t attribute) override;
   void SetCursor(int row, int column, CursorShape shape) override;
-  void Bell() override { memory_.Bell(); }
+  void Bell() override {
+    ++bells_;
+    memory_.Bell();
+  }
   bool KeyWaiting() override { return memory_.KeyWaiting(); }
   // Calls the handler, then reads from the bursts; throws KeysExhausted
   // when the handler added nothing and no key is left.
@@ -48,12 +51,15 @@ class WatchedConsole : public ConsoleDevice {
   int scrollsSinceClear() const { return scrolls_ - scrollsAtClear_; }
   // The attribute of the last clear of the whole screen.
   std::uint8_t clearAttribute() const { return clearAttribute_; }
-  int bells() const { return memory_.bells(); }
+  // How often the program asked for the bell; the console rings it once a
+  // frame however often that is.
+  int bells() const { return bells_; }
 
  private:
   MemoryConsole memory_;
   ReadHandler onRead_;
   std::vector<KeyRead> reads_;
+  int bells_ = 0;
   int scrolls_ = 0;
   int clears_ = 0;
   int scrollsAtClear_ = 0;

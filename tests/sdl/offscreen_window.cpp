@@ -1,0 +1,43 @@
+#include "tests/sdl/offscreen_window.h"
+
+#include <algorithm>
+
+namespace quadrell::test {
+
+void UseOffscreenWindow() {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+}
+
+void PushText(std::string_view text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  const std::size_t length = std::min(text.size(), sizeof(event.text.text) - 1);
+  std::copy_n(text.begin(), length, event.text.text);
+  SDL_PushEvent(&event);
+}
+
+void PushPress(SDL_Keycode key, Uint16 modifiers) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
+  SDL_PushEvent(&event);
+}
+
+void PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void PushWindowEvent(Uint8 event) {
+  SDL_Event pushed{};
+  pushed.type = SDL_WINDOWEVENT;
+  pushed.window.event = event;
+  SDL_PushEvent(&pushed);
+}
+
+}  // namespace quadrell::test

@@ -1,0 +1,23 @@
+// The window device on SDL's offscreen video driver with the software
+// renderer: no display needed, and the frame can be read back. The events
+// a window system would send are queued by hand.
+#pragma once
+
+#include <SDL.h>
+
+#include <string_view>
+
+namespace quadrell::test {
+
+// Chooses the offscreen driver, the software renderer and silent audio;
+// call before an SdlDevice is made (SDL forgets hints when it quits).
+void UseOffscreenWindow();
+
+void PushText(std::string_view text);
+void PushPress(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+// What the close button sends.
+void PushQuit();
+// A window event such as SDL_WINDOWEVENT_EXPOSED.
+void PushWindowEvent(Uint8 event);
+
+}  // namespace quadrell::test
