@@ -3,7 +3,8 @@
 // program, run on the same console, does to it what a user does to a
 // console window.
 //
-//   console_host [--buffer=CxR] [--sizes=FILE] [--resize-from=FILE] PROGRAM [ARGUMENT...]
+//   console_host [--buffer=CxR] [--sizes=FILE] [--resize-from=FILE]
+//                [--errors-to=FILE] PROGRAM [ARGUMENT...]
 //
 // --buffer       the screen buffer is made C x R before the program starts
 //                (the window stays), as Windows' own console keeps a
@@ -11,16 +12,21 @@
 // --sizes        FILE gets the window's and the buffer's size before the
 //                program starts and after it ends, a line each:
 //                "window CxR buffer CxR"
-// --resize-from  once FILE exists, the buffer and the window are made the
-//                C x R it holds, as a user makes the window larger
+// --resize-from  whenever FILE appears, the window is made the C x R it
+//                holds (the buffer no smaller than it was), as a user
+//                drags the window's border; FILE is then removed
+// --errors-to    the program's standard error goes to FILE and, as it
+//                would on a console of its own, to the console
 //
 // Ends with the program's exit status.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,10 +57,13 @@ std::string Describe(HANDLE out) {
 }
 
 void Resize(HANDLE out, Size size) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(out, &info);
   // The window must lie inside the buffer at every step.
   const SMALL_RECT small{0, 0, 0, 0};
   SetConsoleWindowInfo(out, TRUE, &small);
-  SetConsoleScreenBufferSize(out, COORD{size.columns, size.rows});
+  SetConsoleScreenBufferSize(
+      out, COORD{std::max(size.columns, info.dwSize.X), std::max(size.rows, info.dwSize.Y)});
   const SMALL_RECT window{0, 0, static_cast<SHORT>(size.columns - 1),
                           static_cast<SHORT>(size.rows - 1)};
   SetConsoleWindowInfo(out, TRUE, &window);
@@ -69,6 +78,27 @@ std::string CommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
+HANDLE Inheritable(HANDLE handle) {
+  HANDLE copy = nullptr;
+  DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE,
+                  DUPLICATE_SAME_ACCESS);
+  return copy;
+}
+
+// Everything the program writes to standard error, into the file and onto
+// the console where its cursor stands.
+void PassErrorsOn(HANDLE errors, HANDLE console, const std::string& file) {
+  std::ofstream copy(file, std::ios::binary);
+  char buffer[4096];
+  DWORD count = 0;
+  while (ReadFile(errors, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+    copy.write(buffer, count);
+    copy.flush();
+    DWORD written = 0;
+    WriteFile(console, buffer, count, &written, nullptr);
+  }
+}
+
 // Breaks are the program's: this one lets them pass without ending (a
 // handler, not the ignore flag, which the program would inherit).
 BOOL WINAPI LetBreaksPass(DWORD event) {
@@ -80,6 +110,7 @@ BOOL WINAPI LetBreaksPass(DWORD event) {
 int main(int argc, char** argv) {
   std::string sizesFile;
   std::string resizeFile;
+  std::string errorsFile;
   Size buffer;
   bool setBuffer = false;
   int first = 1;
@@ -91,13 +122,17 @@ int main(int argc, char** argv) {
       sizesFile = argument.substr(8);
     } else if (argument.starts_with("--resize-from=")) {
       resizeFile = argument.substr(14);
+    } else if (argument.starts_with("--errors-to=")) {
+      errorsFile = argument.substr(12);
     } else {
       break;
     }
   }
   if (first == argc) {
-    std::fputs("usage: console_host [--buffer=CxR] [--sizes=FILE] [--resize-from=FILE] PROGRAM\n",
-               stderr);
+    std::fputs(
+        "usage: console_host [--buffer=CxR] [--sizes=FILE] [--resize-from=FILE] "
+        "[--errors-to=FILE] PROGRAM [ARGUMENT...]\n",
+        stderr);
     return 2;
   }
   const HANDLE out =
@@ -116,22 +151,40 @@ int main(int argc, char** argv) {
   std::string command = CommandLine(std::vector<std::string>(argv + first, argv + argc));
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  HANDLE errorsRead = nullptr;
+  HANDLE errorsWrite = nullptr;
+  if (!errorsFile.empty()) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    CreatePipe(&errorsRead, &errorsWrite, &inherited, 0);
+    SetHandleInformation(errorsRead, HANDLE_FLAG_INHERIT, 0);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = Inheritable(GetStdHandle(STD_INPUT_HANDLE));
+    startup.hStdOutput = Inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
+    startup.hStdError = errorsWrite;
+  }
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                       &startup, &process)) {
     std::fprintf(stderr, "console_host: cannot start %s\n", argv[first]);
     return 127;
   }
-  constexpr DWORD kLookEvery = 50;
-  bool resized = resizeFile.empty();
-  while (WaitForSingleObject(process.hProcess, resized ? INFINITE : kLookEvery) == WAIT_TIMEOUT) {
-    std::ifstream request(resizeFile);
+  std::thread errors;
+  if (errorsWrite != nullptr) {
+    CloseHandle(errorsWrite);  // the program's copy is the only one left
+    errors = std::thread(PassErrorsOn, errorsRead, out, errorsFile);
+  }
+  constexpr DWORD kLookEvery = 20;
+  while (WaitForSingleObject(process.hProcess, resizeFile.empty() ? INFINITE : kLookEvery) ==
+         WAIT_TIMEOUT) {
     std::string text;
     Size size;
-    if (request >> text && ParseSize(text, size)) {
+    if (std::ifstream(resizeFile) >> text && ParseSize(text, size)) {
       Resize(out, size);
-      resized = true;
+      DeleteFileA(resizeFile.c_str());
     }
+  }
+  if (errors.joinable()) {
+    errors.join();
   }
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
