@@ -52,10 +52,17 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian packages in $(BUILD)/packages, and the zip of quadrell.exe in
-# $(WINDOWS_BUILD)/packages where the cross compiler is.
-package: $(call need,package) build
-	cd $(BUILD) && cpack
+# The Debian packages in build-package/packages, made as Debian makes its
+# own (linked against the system's libraries, installed under /usr), and
+# the zip of quadrell.exe in $(WINDOWS_BUILD)/packages where the cross
+# compiler is.
+PACKAGE_BUILD ?= build-package
+package: $(call need,package) $(call need,window)
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADRELL_TESTS=OFF \
+	  -DQUADRELL_STATIC=OFF -DQUADRELL_WINDOW=ON -DQUADRELL_WERROR=$(WERROR) \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	bash packaging/check_package.sh $(PACKAGE_BUILD)
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then $(MAKE) package-windows; \
 	else echo "no mingw-w64 here: the zip of quadrell.exe is left out"; fi
 

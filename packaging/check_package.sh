@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the built program into a scratch folder with DESTDIR, checks that
-# every file is in place, then builds the Debian package, lists it and runs
-# lintian on it.
+# Installs the built programs into a scratch folder with DESTDIR, checks that
+# every file is in place, then builds the two Debian packages and checks
+# each: its files, its dependencies (the terminal package must not pull
+# SDL) and lintian, with no override.
 #
 #   packaging/check_package.sh BUILD-FOLDER
 set -euo pipefail
@@ -16,16 +17,13 @@ expected=(
   usr/share/doc/quadrell/README.md
   usr/share/doc/quadrell/copyright
   usr/share/doc/quadrell/changelog.gz
+  usr/bin/quadrell-window
+  usr/share/man/man1/quadrell-window.1.gz
+  usr/share/doc/quadrell-window/copyright
+  usr/share/doc/quadrell-window/changelog.gz
+  usr/share/applications/quadrell.desktop
+  usr/share/icons/hicolor/512x512/apps/quadrell.png
 )
-# The window program where it was built.
-if [ -f "$build/quadrell-window" ]; then
-  expected+=(
-    usr/bin/quadrell-window
-    usr/share/man/man1/quadrell-window.1.gz
-    usr/share/applications/quadrell.desktop
-    usr/share/icons/hicolor/512x512/apps/quadrell.png
-  )
-fi
 for file in "${expected[@]}"; do
   if [ ! -f "$scratch/$file" ]; then
     echo "install: $file is missing" >&2
@@ -34,9 +32,18 @@ for file in "${expected[@]}"; do
 done
 echo "install: ${#expected[@]} files in place"
 
+rm -rf "$build/packages"
 (cd "$build" && cpack >/dev/null)
-package=$(ls "$build"/packages/quadrell_*_amd64.deb)
-echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
-dpkg-deb -c "$package"
-dpkg-deb -f "$package" Depends | sed 's/^/Depends: /'
-lintian --fail-on error "$package"
+architecture=$(dpkg --print-architecture)
+for name in quadrell quadrell-window; do
+  package=$(ls "$build"/packages/"${name}"_*_"$architecture".deb)
+  echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
+  dpkg-deb -c "$package"
+  depends=$(dpkg-deb -f "$package" Depends)
+  echo "Depends: $depends"
+  if [ "$name" = quadrell ] && grep -q sdl <<<"$depends"; then
+    echo "the terminal package depends on SDL" >&2
+    exit 1
+  fi
+  lintian --fail-on error,warning "$package"
+done
