@@ -55,15 +55,16 @@ bool BellTone::Open() {
   return true;
 }
 
-void BellTone::Ring(std::uint64_t now) {
+bool BellTone::Ring(std::uint64_t now) {
   if (!Open()) {
-    return;
+    return false;
   }
   const std::vector<Sint16> tone = Tone(frequency_);
   SDL_ClearQueuedAudio(device_);
   SDL_QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));
   SDL_PauseAudioDevice(device_, 0);
   endsAt_ = now + kDurationMs + kDrainMs;
+  return true;
 }
 
 void BellTone::Settle(std::uint64_t now) {

@@ -1,7 +1,8 @@
 // The bell as a short tone, about 800 Hz for a quarter of a second. The
 // audio device is opened at the first bell and paused again once the tone
 // has played, so that no audio thread runs while the program is idle.
-// Without an audio device the bell is silently nothing.
+// Without an audio device it does not play, and the window shows its bell
+// instead.
 #pragma once
 
 #include <SDL.h>
@@ -17,7 +18,8 @@ class BellTone {
   BellTone(const BellTone&) = delete;
   BellTone& operator=(const BellTone&) = delete;
 
-  void Ring(std::uint64_t now);
+  // False when there is no sound device to play it.
+  bool Ring(std::uint64_t now);
   // The moment the tone has played and the device may be paused; 0 when
   // nothing is playing.
   std::uint64_t EndsAt() const { return endsAt_; }

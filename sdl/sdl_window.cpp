@@ -58,11 +58,13 @@ SdlWindow::SdlWindow() {
   if (!window_) {
     Unavailable("cannot open a window");
   }
-  KeepWholePicture();
   renderer_.reset(CreateWindowRenderer(window_.get()));
   if (!renderer_) {
     Unavailable("cannot draw in the window");
   }
+  // After the renderer: making one may make the platform's window anew,
+  // without the size hints set before.
+  KeepWholePicture();
   // Nearest-neighbour scaling: dots stay sharp at every size.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
@@ -118,6 +120,23 @@ Picture SdlWindow::ReadBack() {
   }
   SDL_RenderPresent(renderer_.get());
   return shown;
+}
+
+// Mouse events count in the window's points, which a high-density display
+// draws with more than one pixel each.
+CellSpot SdlWindow::CellAtPoint(int x, int y) const {
+  int pointsWide = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(window_.get(), &pointsWide, &pointsHigh);
+  int pixelsWide = 0;
+  int pixelsHigh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &pixelsWide, &pixelsHigh);
+  if (pointsWide > 0 && pointsHigh > 0) {
+    x = x * pixelsWide / pointsWide;
+    y = y * pixelsHigh / pointsHigh;
+  }
+  const SDL_Rect area = Area();
+  return CellAt(x, y, Placement{.x = area.x, .y = area.y, .width = area.w, .height = area.h});
 }
 
 void SdlWindow::Draw() {

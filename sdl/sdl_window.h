@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "sdl/cell_selection.h"
 #include "vga/screen_picture.h"
 
 namespace quadrell {
@@ -46,6 +47,8 @@ class SdlWindow {
   void ToggleAspect();
   // The picture as the window shows it now, read back from the renderer.
   Picture ReadBack();
+  // The cell under a point of the window, as mouse events give it.
+  CellSpot CellAtPoint(int x, int y) const;
 
  private:
   struct WindowDeleter {

@@ -22,6 +22,7 @@ void PushPress(SDL_Keycode key, Uint16 modifiers) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
   event.key.keysym.sym = key;
   event.key.keysym.mod = modifiers;
   SDL_PushEvent(&event);
