@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sdl/window_icons.h"
 #include "sdl/window_renderer.h"
 #include "vga/picture_scaling.h"
 
@@ -63,8 +64,9 @@ SdlWindow::SdlWindow() {
     Unavailable("cannot draw in the window");
   }
   // After the renderer: making one may make the platform's window anew,
-  // without the size hints set before.
+  // without the size hints and the icon set before.
   KeepWholePicture();
+  SetWindowIcons(window_.get());
   // Nearest-neighbour scaling: dots stay sharp at every size.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,

@@ -18,8 +18,9 @@ gtest_discover_tests(sdl_tests DISCOVERY_TIMEOUT 30
   PROPERTIES ENVIRONMENT "${window_sanitizer_options}")
 
 # The real window on a private X server: a journey compared with the test
-# painter's picture, and the endings by a signal and by the display going
-# away. Without Xvfb, xdotool or ImageMagick they are skipped with the
+# painter's picture, the endings by a signal and by the display going
+# away, and the desktop's view of it with a window manager (properties,
+# size, clipboard). Without Xvfb, xdotool or ImageMagick they are skipped with the
 # reason.
 add_executable(window_expected_picture sdl/expected_picture_main.cpp)
 target_link_libraries(window_expected_picture PRIVATE shell test_pictures test_maps)
@@ -29,7 +30,12 @@ add_test(NAME window_xvfb_journey
 add_test(NAME window_xvfb_endings
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl/xvfb_endings.sh $<TARGET_FILE:quadrell-window>
           ${CMAKE_CURRENT_BINARY_DIR}/window_endings)
-set_tests_properties(window_xvfb_journey window_xvfb_endings PROPERTIES LABELS journeys
+add_test(NAME window_xvfb_desktop
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl/xvfb_desktop.sh $<TARGET_FILE:quadrell-window>
+          $<TARGET_FILE:window_expected_picture> ${CMAKE_BINARY_DIR}/quadrell.desktop
+          ${CMAKE_CURRENT_BINARY_DIR}/window_desktop)
+set_tests_properties(window_xvfb_journey window_xvfb_endings window_xvfb_desktop
+  PROPERTIES LABELS journeys
   TIMEOUT 120 SKIP_RETURN_CODE 77 ENVIRONMENT "${window_sanitizer_options}")
 
 # The options answer without opening a window: no display is there.
