@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "sdl/window_icons.h"
 #include "sdl/window_renderer.h"
@@ -16,8 +18,15 @@ constexpr char kTitle[] = "QUADRELL";
 constexpr int kTitleBarAllowance = 48;
 constexpr int kPitch = kPictureWidth * static_cast<int>(sizeof(std::uint32_t));
 
-[[noreturn]] void Unavailable(const char* what) {
-  throw WindowUnavailable(std::string(what) + ": " + SDL_GetError());
+[[noreturn]] void Unavailable(const std::string& why) {
+  throw WindowUnavailable("cannot open a window (" + why + ")");
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when it
+// finds no display; they are taken only when asked for by name.
+bool ShowsNothing(const char* driver) {
+  const std::string_view name = driver != nullptr ? driver : "";
+  return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
 // The largest integer scale that fits the desktop the window stands on.
@@ -39,10 +48,28 @@ bool FullScreen(SDL_Window* window) {
 VideoSystem::VideoSystem() {
   // A calculator waiting for a key is no reason to keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Without a display named, SDL would probe for one (and its libraries
+  // talk on standard error) before it falls back to a driver that shows
+  // nothing; a driver named in SDL_VIDEODRIVER (a console's kmsdrm) is
+  // tried as it is.
+  const bool driverNamed = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+  if (!driverNamed && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_Quit();
+    Unavailable("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+  if (!driverNamed && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    // Only an X display is named: X11 alone is tried.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string why = SDL_GetError();
     SDL_Quit();
-    throw WindowUnavailable("cannot open a window: " + why);
+    Unavailable(why);
+  }
+  if (!driverNamed && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    Unavailable("the display cannot be reached");
   }
 }
 
@@ -57,11 +84,11 @@ SdlWindow::SdlWindow() {
                                  kPictureWidth * scale, kPictureHeight * scale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {
-    Unavailable("cannot open a window");
+    Unavailable(SDL_GetError());
   }
   renderer_.reset(CreateWindowRenderer(window_.get()));
   if (!renderer_) {
-    Unavailable("cannot draw in the window");
+    Unavailable(std::string("no renderer: ") + SDL_GetError());
   }
   // After the renderer: making one may make the platform's window anew,
   // without the size hints and the icon set before.
@@ -72,7 +99,7 @@ SdlWindow::SdlWindow() {
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
                                    SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight));
   if (!texture_) {
-    Unavailable("cannot make the screen's picture");
+    Unavailable(std::string("no texture for the picture: ") + SDL_GetError());
   }
   SDL_StartTextInput();
 }

@@ -15,6 +15,10 @@ void UseOffscreenWindow();
 
 void PushText(std::string_view text);
 void PushPress(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+// A button pressed or let go, or the pointer moved, at a point of the
+// window.
+void PushButton(Uint32 type, Uint8 button, int x, int y);
+void PushMotion(int x, int y);
 // What the close button sends.
 void PushQuit();
 // A window event such as SDL_WINDOWEVENT_EXPOSED.

@@ -46,3 +46,10 @@ add_test(NAME window_unexpected_argument COMMAND env -u DISPLAY -u WAYLAND_DISPL
          "\"$0\" -x 2>&1; echo status $?" $<TARGET_FILE:quadrell-window>)
 set_tests_properties(window_unexpected_argument PROPERTIES
   PASS_REGULAR_EXPRESSION "^quadrell-window: unexpected argument '-x'\nusage: .*\nstatus 2\n$")
+
+# No display at all: one line and status 1, never a window that shows
+# nothing.
+add_test(NAME window_without_display COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+         sh -c "\"$0\" 2>&1; echo status $?" $<TARGET_FILE:quadrell-window>)
+set_tests_properties(window_without_display PROPERTIES TIMEOUT 20 PASS_REGULAR_EXPRESSION
+  "^quadrell-window: cannot open a window \\(no display: neither DISPLAY nor WAYLAND_DISPLAY is set\\)\nstatus 1\n$")
