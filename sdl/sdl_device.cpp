@@ -14,9 +14,17 @@ namespace {
 // Long enough for one frame to be seen at any refresh rate.
 constexpr std::uint64_t kFlashMs = 100;
 
+// The bell's opening thread wakes the wait with an event of no meaning.
+void WakeTheWait() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
+}
+
 }  // namespace
 
-SdlDevice::SdlDevice() : lostDisplay_(std::string(kTraits.program) + ": the display was lost") {}
+SdlDevice::SdlDevice()
+    : lostDisplay_(std::string(kTraits.program) + ": the display was lost"), bell_(WakeTheWait) {}
 
 std::optional<Stop> SdlDevice::Present(const Frame& frame) {
   if (!painted_ || !PaintsAlike(frame, *painted_)) {
@@ -63,7 +71,9 @@ Input SdlDevice::Wait(std::optional<std::chrono::milliseconds> timeout) {
     }
     TakePending(input);
     const std::uint64_t now = SDL_GetTicks64();
-    bell_.Settle(now);
+    if (bell_.Settle(now)) {
+      Flash(now);
+    }
     if (flashEndsAt_ != 0 && now >= flashEndsAt_) {
       flashEndsAt_ = 0;
       Repaint();
@@ -85,8 +95,16 @@ std::optional<Stop> SdlDevice::Discard() {
 
 void SdlDevice::Ring() {
   const std::uint64_t now = SDL_GetTicks64();
-  if (!bell_.Ring(now) && flashEndsAt_ == 0) {
+  if (!bell_.Ring(now)) {
+    Flash(now);
+  }
+}
+
+// The visual bell: one frame in inverse colours.
+void SdlDevice::Flash(std::uint64_t now) {
+  if (flashEndsAt_ == 0) {
     flashEndsAt_ = now + kFlashMs;
+    ++flashes_;
     Repaint();
     PresentIfStale();
   }

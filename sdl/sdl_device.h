@@ -44,6 +44,8 @@ class SdlDevice : public Device {
   std::string SelectionText() const;
   // How often a picture has been presented.
   int presents() const { return presents_; }
+  // How often the visual bell has been shown.
+  int flashes() const { return flashes_; }
 
  private:
   static constexpr DeviceTraits kTraits{.program = "quadrell-window",
@@ -60,6 +62,7 @@ class SdlDevice : public Device {
   // Pasted text goes the way of typed text.
   static void Paste(char* text, Input& input);
   void Repaint();
+  void Flash(std::uint64_t now);
   void TakePending(Input& input);
   using Deadline = std::chrono::steady_clock::time_point;
   bool WaitForEvent(SDL_Event& event, std::optional<Deadline> deadline);
@@ -88,6 +91,7 @@ class SdlDevice : public Device {
   // Minimised or hidden: nothing is drawn until it shows again.
   bool unseen_ = false;
   int presents_ = 0;
+  int flashes_ = 0;
 };
 
 }  // namespace quadrell

@@ -252,6 +252,12 @@ TEST_F(OffscreenWindowTest, WithoutSoundTheBellIsOneInvertedFrame) {
   const Picture before = device.ReadFrame();
   console.Bell();
   console.Flush();
+  // The sound device is looked for on a thread of its own; the flash comes
+  // once it is known to be missing.
+  for (int tries = 0; tries < 500 && device.flashes() == 0; ++tries) {
+    console.WaitBriefly(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(device.flashes(), 1);
   Picture inverted = before;
   for (std::uint32_t& pixel : inverted.pixels) {
     pixel ^= 0xFFFFFF;
