@@ -2,7 +2,8 @@
 # quadrell-window at rest and at a key, on a private X server with a window
 # manager, at the smallest window (720x400, scale 1, on a 1024x768 screen)
 # and at 3840x2160 (scale 5): the clock ticks of the whole process over 5 s
-# at option 1's prompt (the cursor blinking), the same minimised, its
+# at option 1's prompt (the cursor blinking), the same minimised (or
+# hidden, where the window manager does not iconify), its
 # threads and memory, and key-to-pixel (an XTest press until the cell's
 # dots change). Goals: at 3840x2160 no more than twice the ticks at
 # 720x400, nothing minimised, key-to-pixel within 16.7 ms.
@@ -58,9 +59,17 @@ for screen in 1024x768 3840x2160; do
   # the underline cursor's scan line.
   latency=$("$probe" "$window" $((left + 52 * 9 * scale)) $((top + 8 * 16 * scale)) \
     $((9 * scale)) $((14 * scale)) 20)
-  xdotool windowminimize --sync "$window" 2>/dev/null || xdotool windowminimize "$window"
+  # A window manager that does not iconify (evilwm) leaves it mapped: it is
+  # then unmapped, as hiding does.
+  away=minimised
+  xdotool windowminimize "$window"
+  sleep 0.3
+  if xprop -id "$window" WM_STATE | grep -q 'window state: Normal'; then
+    xdotool windowunmap "$window"
+    away=hidden
+  fi
   minimised=$(idle)
   echo "window ${WIDTH}x$HEIGHT (scale $scale) on $screen: $resting ticks in $seconds s at rest," \
-    "$minimised minimised; $threads threads, $memory MB; key-to-pixel $latency"
+    "$minimised $away; $threads threads, $memory MB; key-to-pixel $latency"
   stop_all
 done

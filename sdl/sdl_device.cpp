@@ -38,7 +38,8 @@ std::optional<Stop> SdlDevice::Present(const Frame& frame) {
 // The picture of the last frame, with what the window shows over it: the
 // selection, the visual bell.
 void SdlDevice::Repaint() {
-  if (!painted_) {
+  // Unseen, the picture waits for the window to show again.
+  if (!painted_ || unseen_) {
     return;
   }
   PaintFrame(*painted_, picture_);
@@ -128,6 +129,7 @@ void SdlDevice::Take(const SDL_Event& event, Input& input) {
         input.stop = Stop{.cause = Stop::Cause::kClosed, .signal = 0, .detail = {}};
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_.Invalidate();
         stale_ = true;
       } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                  event.window.event == SDL_WINDOWEVENT_HIDDEN) {
@@ -135,7 +137,11 @@ void SdlDevice::Take(const SDL_Event& event, Input& input) {
       } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
                  event.window.event == SDL_WINDOWEVENT_SHOWN ||
                  event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
-        unseen_ = false;
+        if (unseen_) {
+          unseen_ = false;
+          Repaint();
+        }
+        window_.Invalidate();
         stale_ = true;
       }
       break;

@@ -38,7 +38,7 @@ class SdlDevice : public Device {
   std::optional<Stop> Discard() override;
   void Ring() override;
 
-  // The picture as the window shows it now, read back from the renderer.
+  // The picture as the window shows it now, read back from its surface.
   Picture ReadFrame() { return window_.ReadBack(); }
   // The text of the selected cells, as the copy gives it.
   std::string SelectionText() const;

@@ -53,7 +53,9 @@ TEST(CellSelection, PointsOfAScaledCentredPictureAsCells) {
 
 TEST(CellSelection, ShownAsTheSelectedCellsInverted) {
   const CellGrid cells = Text(1, 1, "AB");
-  Picture picture = PaintFrame(Frame{.cells = cells});
+  Frame frame;
+  frame.cells = cells;
+  Picture picture = PaintFrame(frame);
   const Picture before = picture;
   const CellSelection selection{{1, 80}, {2, 1}};
   InvertCells(picture, selection);
