@@ -171,7 +171,19 @@ std::vector<Key> KeysOfText(std::string_view utf8) {
 }
 
 std::vector<Key> KeysOfPaste(std::string_view utf8) {
-  return KeysOfText(utf8.substr(0, std::min(utf8.find_first_of("\r\n"), utf8.size())));
+  const std::string_view line = utf8.substr(0, std::min(utf8.find_first_of("\r\n"), utf8.size()));
+  std::vector<Key> keys;
+  std::size_t start = 0;
+  for (std::size_t tab = line.find('\t'); start <= line.size();
+       start = tab + 1, tab = line.find('\t', start)) {
+    const std::vector<Key> part = KeysOfText(line.substr(start, tab - start));
+    keys.insert(keys.end(), part.begin(), part.end());
+    if (tab == std::string_view::npos) {
+      break;
+    }
+    keys.push_back(Key::Char(9));
+  }
+  return keys;
 }
 
 }  // namespace quadrell

@@ -38,8 +38,8 @@ std::optional<Key> KeyOfPress(const SDL_Keysym& keysym);
 std::vector<Key> KeysOfText(std::string_view utf8);
 
 // The keys of pasted text, as if typed: its first line only, so that a
-// paste never presses ENTER; a tab or another control code is refused as
-// typed control codes are.
+// paste never presses ENTER; a tab is the Tab key; every other control code
+// (an Esc, a Ctrl-C) is refused with the bell, never acted on.
 std::vector<Key> KeysOfPaste(std::string_view utf8);
 
 }  // namespace quadrell

@@ -19,9 +19,11 @@ struct ArgumentsAnswer {
 };
 
 // Nothing when there is no argument: the program runs. `program` is the
-// name the usage shows.
+// name the usage shows; `ownKeys`, a paragraph of the entry's own keys,
+// stands in --help after the keys of line entry.
 std::optional<ArgumentsAnswer> AnswerArguments(std::string_view program,
-                                               const std::vector<std::string_view>& arguments);
+                                               const std::vector<std::string_view>& arguments,
+                                               std::string_view ownKeys = {});
 
 // Writes the answer to standard output and standard error, touching no
 // terminal mode; returns its status. For the program entries.

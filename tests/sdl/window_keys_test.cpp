@@ -104,11 +104,14 @@ TEST(WindowKeys, ShortcutsOfTheWindowByPosition) {
   }
 }
 
+// A paste can neither press ENTER nor act as Esc or Ctrl-C.
 TEST(WindowKeys, PasteIsItsFirstLineTypedWithoutEnter) {
   EXPECT_EQ(KeysOfPaste("120"), (std::vector<Key>{Key::Char('1'), Key::Char('2'), Key::Char('0')}));
   EXPECT_EQ(KeysOfPaste("12\r\n8\n"), (std::vector<Key>{Key::Char('1'), Key::Char('2')}));
   EXPECT_EQ(KeysOfPaste("\n8"), std::vector<Key>{});
-  EXPECT_EQ(KeysOfPaste("1\t\x1B"), (std::vector<Key>{Key::Char('1'), kOther, kOther}));
+  EXPECT_EQ(KeysOfPaste("1\t\x1B\x03"),
+            (std::vector<Key>{Key::Char('1'), Key::Char(9), kOther, kOther}));
+  EXPECT_EQ(KeysOfPaste("\t"), std::vector<Key>{Key::Char(9)});
 }
 
 TEST(WindowKeys, TextInCodePage437OrRefused) {
