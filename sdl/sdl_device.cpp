@@ -181,14 +181,13 @@ void SdlDevice::TakePress(const SDL_KeyboardEvent& press, Input& input) {
         stale_ = true;
       }
       return;
+    // With Ctrl, or on Insert, no text event follows the press.
     case WindowShortcut::kCopy:
-      swallowText_ = true;
       if (press.repeat == 0 && selection_) {
         SDL_SetClipboardText(SelectionText().c_str());
       }
       return;
     case WindowShortcut::kPasteClipboard:
-      swallowText_ = true;
       if (press.repeat == 0) {
         Paste(SDL_GetClipboardText(), input);
       }

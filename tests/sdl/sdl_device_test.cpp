@@ -293,7 +293,7 @@ TEST_F(OffscreenWindowTest, NothingIsDrawnWhileMinimisedOrHidden) {
 // A drag with the left button selects cells in reading order and shows them
 // inverted; a click alone clears the selection. F11 belongs to the window
 // and types nothing.
-TEST_F(OffscreenWindowTest, DragSelectsCellsAndF11TypesNothing) {
+TEST_F(OffscreenWindowTest, DragSelectsCopiesAndPastesAndF11TypesNothing) {
   SdlDevice device;
   DeviceConsole console(device);
   const std::string_view text = "PEAK = 169.68";
@@ -311,6 +311,19 @@ TEST_F(OffscreenWindowTest, DragSelectsCellsAndF11TypesNothing) {
   test::PushText("x");
   EXPECT_EQ(console.ReadKey(), Key::Char('x'));
   EXPECT_EQ(device.SelectionText(), "169.68\n");
+  // Ctrl-Shift-C copies it; Ctrl-Shift-V pastes the clipboard's first line
+  // as typed keys, and what is typed next is not lost.
+  test::PushPress(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT);
+  test::PushPress(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT);
+  test::PushText("3");
+  EXPECT_EQ(console.ReadKey(), Key::Char('1'));
+  char* const copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "169.68\n");
+  SDL_free(copied);
+  for (const char expected : std::string_view("69.68")) {
+    EXPECT_EQ(console.ReadKey(), Key::Char(static_cast<std::uint8_t>(expected)));
+  }
+  EXPECT_EQ(console.ReadKey(), Key::Char('3'));
   const Picture shown = device.ReadFrame();
   EXPECT_EQ(shown.At(11 * 9, 2 * 16), 0xFFFFFF ^ 0x0000AA);  // (3, 12) inverted
   EXPECT_EQ(shown.At(10 * 9, 2 * 16), 0x0000AA);             // (3, 11) not
