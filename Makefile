@@ -67,7 +67,6 @@ package: $(call need,package) $(call need,window)
 	else echo "no mingw-w64 here: the zip of quadrell.exe is left out"; fi
 
 package-windows: windows
-	cmake --build $(WINDOWS_BUILD) --target manual_text
 	cd $(WINDOWS_BUILD) && cpack
 
 # The exhaustive display check of every single (takes minutes).
@@ -91,7 +90,8 @@ fuzz: $(call need,fuzz)
 # quadrell.exe for 64-bit Windows, cross-built with mingw-w64 and linked
 # statically. Its tests run under wine, in a wine prefix kept in the build
 # folder and made on first use; the journeys run the program under wine in
-# tmux, driven by a test program of the Linux build.
+# tmux, driven by a test program of the Linux build, with the console host
+# of the Windows build doing to the console what a user does to its window.
 WINDOWS_BUILD ?= build-windows
 WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 windows: $(call need,windows)
@@ -107,6 +107,7 @@ test-windows: $(call need,windows) $(call need,test) $(BUILD)/build.ninja
 	$(WINE_ENV) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -LE long -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS) --target wine_journey_tests
 	$(WINE_ENV) QUADRELL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/quadrell.exe \
+	  QUADRELL_WINE_CONSOLE_HOST=$(abspath $(WINDOWS_BUILD))/tests/console_host.exe \
 	  $(BUILD)/tests/wine_journey_tests
 
 format:

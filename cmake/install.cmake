@@ -2,9 +2,6 @@
 # makes of it.
 include(GNUInstallDirs)
 
-# The manual carries the project's version.
-configure_file(${PROJECT_SOURCE_DIR}/doc/quadrell.1.in ${PROJECT_BINARY_DIR}/quadrell.1 @ONLY)
-
 # The package's description is the README's first paragraph.
 file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
 string(REGEX MATCH "\n\n([^\n]+(\n[^\n]+)*)" first_paragraph "${readme}")
@@ -19,14 +16,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
 
 if(WIN32)
-  # A zip to unpack anywhere: the program, the README and the manual as
-  # plain text with Windows line ends.
+  # A zip to unpack anywhere: the program, the README and the manual of the
+  # Windows console as text with Windows line ends.
   set(manual_text ${PROJECT_BINARY_DIR}/quadrell.txt)
-  add_custom_command(OUTPUT ${manual_text}
-    COMMAND sh -c "groff -t -man -Tascii -P-cbou \"$0\" | sed 's/$/\\r/' > \"$1\""
-      ${PROJECT_BINARY_DIR}/quadrell.1 ${manual_text}
-    DEPENDS ${PROJECT_BINARY_DIR}/quadrell.1 VERBATIM)
-  add_custom_target(manual_text ALL DEPENDS ${manual_text})
+  configure_file(${PROJECT_SOURCE_DIR}/doc/quadrell-windows.txt.in ${manual_text} @ONLY
+    NEWLINE_STYLE CRLF)
   install(TARGETS quadrell RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${manual_text} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
@@ -35,6 +29,9 @@ if(WIN32)
   include(CPack)
   return()
 endif()
+
+# The manual carries the project's version.
+configure_file(${PROJECT_SOURCE_DIR}/doc/quadrell.1.in ${PROJECT_BINARY_DIR}/quadrell.1 @ONLY)
 
 # Two packages: quadrell (the terminal program, its manual and README) and
 # quadrell-window (the window program, its desktop entry and icon), so that

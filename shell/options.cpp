@@ -29,41 +29,17 @@ std::string Shown(std::string_view argument) {
   return shown;
 }
 
-std::string Help(std::string_view program, std::string_view ownKeys) {
-  const std::string keys = ownKeys.empty() ? std::string() : "\n" + std::string(ownKeys);
-  return UsageLine(program) + R"(
-A full-screen power-supply design calculator on an 80x25 colour screen:
-PEAK, RMS and DC average conversions and the ripple frequency.
-
-ENTER on the title screen leads to the main menu; type 1 to 8 and ENTER.
-At every value field and at the Y/N question, M returns to the menu.
-Line entry: Backspace, Del, Left, Right, Home, End, Ctrl-Left, Ctrl-Right,
-Ctrl-End (erase to the end), Ins (insert mode), Esc (erase the line);
-Ctrl-C breaks off.
-)" + keys +
-         R"(
-Exit status: 0 after option 8 (Exit this program); 255 after a number that
-cannot be held; 130 after Ctrl-C; 128 + N after signal N (129 when the
-terminal is closed); 1 when piped keys run out or TERM names no terminal
-that can place the cursor; 2 for an unexpected argument.
-
-  --help     show this text and exit
-  --version  show the version and exit
-
-The manual: man quadrell
-)";
-}
-
 }  // namespace
 
 std::optional<ArgumentsAnswer> AnswerArguments(std::string_view program,
                                                const std::vector<std::string_view>& arguments,
-                                               std::string_view ownKeys) {
+                                               HelpText help) {
   if (arguments.empty()) {
     return std::nullopt;
   }
   if (arguments.size() == 1 && arguments[0] == "--help") {
-    return ArgumentsAnswer{.status = 0, .out = Help(program, ownKeys), .errors = {}};
+    return ArgumentsAnswer{
+        .status = 0, .out = UsageLine(program) + std::string(help.text), .errors = {}};
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
     return ArgumentsAnswer{

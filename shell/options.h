@@ -18,12 +18,26 @@ struct ArgumentsAnswer {
   std::string errors;  // for standard error
 };
 
+// What --help says after its usage line: the program, its keys, its exit
+// statuses and where its manual is, in the words of the platform it runs
+// on.
+struct HelpText {
+  std::string_view text;
+};
+// On a terminal, and in a desktop window: signals, TERM, man.
+HelpText TerminalHelp();
+// On the Windows console: its window, Ctrl+Break, logging off, the manual
+// beside the program.
+HelpText WindowsConsoleHelp();
+// In quadrell-window: the terminal's words, with the window's own keys
+// (full screen, the 4:3 picture, select, copy and paste) and its endings.
+HelpText DesktopWindowHelp();
+
 // Nothing when there is no argument: the program runs. `program` is the
-// name the usage shows; `ownKeys`, a paragraph of the entry's own keys,
-// stands in --help after the keys of line entry.
+// name the usage shows.
 std::optional<ArgumentsAnswer> AnswerArguments(std::string_view program,
                                                const std::vector<std::string_view>& arguments,
-                                               std::string_view ownKeys = {});
+                                               HelpText help = TerminalHelp());
 
 // Writes the answer to standard output and standard error, touching no
 // terminal mode; returns its status. For the program entries.

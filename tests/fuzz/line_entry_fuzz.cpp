@@ -42,9 +42,9 @@ constexpr std::uint8_t kRunTogether = 0xFE;  // count, key: arriving at once
 constexpr std::uint8_t kBurst = 0xFF;        // count, then that many keys at once
 constexpr std::size_t kMostKeys = 4000;
 
-class Input {
+class FuzzBytes {
  public:
-  Input(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+  FuzzBytes(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
   bool More() const { return at_ < size_; }
   std::uint8_t Byte() { return at_ < size_ ? bytes_[at_++] : 0; }
 
@@ -65,7 +65,7 @@ class Input {
   std::size_t at_ = 0;
 };
 
-void AddKeys(Input& input, WatchedConsole& device) {
+void AddKeys(FuzzBytes& input, WatchedConsole& device) {
   std::size_t keys = 0;
   while (input.More() && keys < kMostKeys) {
     const std::uint8_t byte = input.Byte();
@@ -125,7 +125,7 @@ void CheckValue(const std::string& value, const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   using namespace quadrell;
-  Input input(bytes, size);
+  FuzzBytes input(bytes, size);
   WatchedConsole device;
   TextScreen screen(device);
   Console console{device, screen};

@@ -45,7 +45,7 @@ set_tests_properties(window_version PROPERTIES PASS_REGULAR_EXPRESSION "^quadrel
 add_test(NAME window_help COMMAND env -u DISPLAY -u WAYLAND_DISPLAY
          $<TARGET_FILE:quadrell-window> --help)
 set_tests_properties(window_help PROPERTIES PASS_REGULAR_EXPRESSION
-  "Ctrl-C breaks off.\n\nThe window's own keys: Alt-Enter or F11 .*Alt-A .*Ctrl-Shift-C .*Ctrl-Shift-V and Shift-Ins .*middle button.*\n\nExit status")
+  "^usage: quadrell-window .*Ctrl-C breaks off.\n\nThe window's own keys: Alt-Enter or F11 .*Alt-A .*Ctrl-Shift-C .*Ctrl-Shift-V and Shift-Ins .*middle button.*\n\nExit status.*129 when the\nwindow is closed or its display is lost\); 1 when no window can be opened")
 add_test(NAME window_unexpected_argument COMMAND env -u DISPLAY -u WAYLAND_DISPLAY sh -c
          "\"$0\" -x 2>&1; echo status $?" $<TARGET_FILE:quadrell-window>)
 set_tests_properties(window_unexpected_argument PROPERTIES

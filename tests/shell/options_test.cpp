@@ -24,6 +24,41 @@ TEST(Options, HelpAndVersionGoToStandardOutputWithStatusZero) {
   EXPECT_EQ(version->out, "quadrell " QUADRELL_TEST_VERSION "\n");
 }
 
+// Each platform's help in its own words: what its user sees and does.
+TEST(Options, HelpSpeaksOfThePlatformTheProgramRunsOn) {
+  struct Case {
+    const char* platform;
+    HelpText help;
+    std::vector<std::string_view> said;
+    std::vector<std::string_view> unsaid;
+  };
+  const Case cases[] = {
+      {"terminal",
+       TerminalHelp(),
+       {"Ctrl-C breaks off", "128 + N after signal N", "TERM", "man quadrell"},
+       {"console window", "Ctrl+Break"}},
+      {"Windows console",
+       WindowsConsoleHelp(),
+       {"console window of at least 80 columns by 25 rows", "Properties", "Ctrl+Break",
+        "129 when the console window\nis closed", "143 when Windows logs off or shuts down",
+        "quadrell.txt"},
+       {"terminal", "TERM", "signal", "man ", "Ctrl-"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platform);
+    const auto answer = AnswerArguments("quadrell", {"--help"}, c.help);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 0);
+    EXPECT_TRUE(answer->out.starts_with("usage: quadrell [--help | --version]\n\nA full-screen"));
+    for (const std::string_view words : c.said) {
+      EXPECT_NE(answer->out.find(words), std::string::npos) << words;
+    }
+    for (const std::string_view words : c.unsaid) {
+      EXPECT_EQ(answer->out.find(words), std::string::npos) << words;
+    }
+  }
+}
+
 TEST(Options, AnyOtherArgumentIsNamedOnStandardErrorWithStatusTwo) {
   struct Case {
     std::vector<std::string_view> arguments;

@@ -1,4 +1,4 @@
-#include "windows/console_settings.h"
+#include "win32/console_settings.h"
 
 #include <algorithm>
 
@@ -8,6 +8,25 @@ namespace {
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+bool SameRect(const SMALL_RECT& a, const SMALL_RECT& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+// The buffer and the window as `was` has them. The window must lie inside
+// the buffer at every step: it goes first, and again once the buffer has
+// its size.
+void PutSizeBack(HANDLE out, const CONSOLE_SCREEN_BUFFER_INFOEX& was) {
+  CONSOLE_SCREEN_BUFFER_INFO now{};
+  if (!GetConsoleScreenBufferInfo(out, &now) ||
+      (SameRect(now.srWindow, was.srWindow) && now.dwSize.X == was.dwSize.X &&
+       now.dwSize.Y == was.dwSize.Y)) {
+    return;
+  }
+  SetConsoleWindowInfo(out, TRUE, &was.srWindow);
+  SetConsoleScreenBufferSize(out, was.dwSize);
+  SetConsoleWindowInfo(out, TRUE, &was.srWindow);
 }
 
 }  // namespace
@@ -21,12 +40,18 @@ bool WriteColourTable(HANDLE out, const std::array<COLORREF, 16>& table) {
   std::copy(table.begin(), table.end(), info.ColorTable);
   // Windows' own console takes the window's last row and column as lying
   // outside it, though it gives them as inside: given back as they came,
-  // the window would shrink by one each time. A console that takes them as
-  // they are refuses the larger window; it gets them as they came.
+  // the window would shrink by one. A console that takes them as they are
+  // refuses the larger window where the buffer has no room for it, and
+  // grows where it has; whatever the console made of it, the size then
+  // goes back to what it was.
   CONSOLE_SCREEN_BUFFER_INFOEX widened = info;
   ++widened.srWindow.Right;
   ++widened.srWindow.Bottom;
-  return SetConsoleScreenBufferInfoEx(out, &widened) || SetConsoleScreenBufferInfoEx(out, &info);
+  if (!SetConsoleScreenBufferInfoEx(out, &widened) && !SetConsoleScreenBufferInfoEx(out, &info)) {
+    return false;
+  }
+  PutSizeBack(out, info);
+  return true;
 }
 
 std::optional<std::array<COLORREF, 16>> ReadColourTable(HANDLE out) {
@@ -79,13 +104,9 @@ void ConsoleSettings::SetColourTable(const std::array<COLORREF, 16>& table) {
   }
 }
 
-// In the reverse order of the program's own settings: the colours first, so
-// that the cursor and the keyboard come back on a console that looks as it
-// did.
-void ConsoleSettings::GiveBack() {
-  if (givenBack_.test_and_set()) {
-    return;
-  }
+// The colours first, so that the cursor and the keyboard come back on a
+// console that looks as it did.
+ConsoleSettings::~ConsoleSettings() {
   if (colourTable_) {
     WriteColourTable(out_, *colourTable_);
   }

@@ -1,12 +1,12 @@
-#include "windows/console_cells.h"
+#include "win32/console_cells.h"
 
 #include "console/cp437.h"
 
 namespace quadrell {
 
-Cell Shown(Cell cell, bool blinkDark) {
+Cell Shown(Cell cell, bool textShown) {
   std::uint8_t attribute = cell.attribute & ~kBlinkBit;
-  if (blinkDark && Blinks(cell)) {
+  if (!textShown && Blinks(cell)) {
     const std::uint8_t background = (attribute >> 4) & 0x07;
     attribute = static_cast<std::uint8_t>((attribute & 0xF0) | background);
   }
@@ -18,6 +18,13 @@ CHAR_INFO ToCharInfo(Cell cell) {
   // Every glyph of code page 437 lies in the 16-bit range.
   info.Char.UnicodeChar = static_cast<WCHAR>(Cp437ToUnicode(cell.code));
   info.Attributes = cell.attribute;
+  return info;
+}
+
+CONSOLE_CURSOR_INFO CursorInfo(CursorShape shape) {
+  CONSOLE_CURSOR_INFO info{};
+  info.dwSize = shape == CursorShape::kHalfBlock ? kHalfBlockCursorSize : kUnderlineCursorSize;
+  info.bVisible = shape == CursorShape::kHidden ? FALSE : TRUE;
   return info;
 }
 

@@ -4,7 +4,6 @@
 // POSIX program. `make test-windows` names the program in
 // QUADRELL_WINDOWS_PROGRAM.
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "tests/support/maps/screen_map.h"
 #include "tests/support/tmux/run_program.h"
 #include "tests/support/tmux/tmux_terminal.h"
+#include "tests/win32/journeys/wine_programs.h"
 
 namespace quadrell {
 namespace {
@@ -23,11 +23,7 @@ using testing::SameScreen;
 using testing::ScreenMap;
 using testing::TerminalScreen;
 using testing::TmuxTerminal;
-
-std::string WindowsProgram() {
-  const char* program = std::getenv("QUADRELL_WINDOWS_PROGRAM");
-  return program != nullptr ? program : "";
-}
+using testing::WindowsProgram;
 
 // Wine's console sends the colours of the console's default attribute,
 // light grey on black, as the terminal's default colours.
@@ -126,11 +122,16 @@ TEST_F(WineJourney, CtrlCAtAnEntryIsABreak) {
   EXPECT_EQ(terminal().WaitForExit(), 130);
 }
 
-// The options answer on standard output and end, as the POSIX program's do.
+// The options answer on standard output and end, as the POSIX program's do;
+// the help speaks of the console window.
 TEST(WineCommandLine, OptionsAnswerWithoutTheConsole) {
   if (WindowsProgram().empty()) {
     GTEST_SKIP() << "QUADRELL_WINDOWS_PROGRAM names no program (run make test-windows)";
   }
+  const auto help = testing::RunProgram({"wine", WindowsProgram(), "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("console window"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("quadrell.txt"), std::string::npos) << help.output;
   const auto version = testing::RunProgram({"wine", WindowsProgram(), "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.output.starts_with("quadrell ")) << version.output;

@@ -1,4 +1,4 @@
-#include "windows/key_events.h"
+#include "win32/key_events.h"
 
 #include "console/cp437.h"
 

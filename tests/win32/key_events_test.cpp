@@ -1,6 +1,6 @@
 // Key events of the Windows console as line entry's keys, and the keys of a
 // keyboard that is a file or a pipe.
-#include "windows/key_events.h"
+#include "win32/key_events.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/piped_keys.h"
+#include "win32/piped_keys.h"
 
 namespace quadrell {
 

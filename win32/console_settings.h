@@ -1,14 +1,11 @@
-// The console's settings the program changes, each recorded as it is made
-// and given back together at the end: the input and output modes, the
+// The console's settings the program changes, each read back before it is
+// made and given back together at the end: the input and output modes, the
 // cursor's size and visibility, the colour table and the text attributes.
-// Giving back happens once, from whichever comes first: the device's end or
-// a control event on the handler's thread.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 #include <optional>
 
 namespace quadrell {
@@ -18,7 +15,8 @@ class ConsoleSettings {
   // `in` or `out` may be a handle that is not a console; nothing is changed
   // on it then.
   ConsoleSettings(HANDLE in, HANDLE out);
-  ~ConsoleSettings() { GiveBack(); }
+  // In the reverse order of the program's own settings.
+  ~ConsoleSettings();
   ConsoleSettings(const ConsoleSettings&) = delete;
   ConsoleSettings& operator=(const ConsoleSettings&) = delete;
 
@@ -30,8 +28,6 @@ class ConsoleSettings {
   void SetCursor(const CONSOLE_CURSOR_INFO& cursor);
   void SetColourTable(const std::array<COLORREF, 16>& table);
 
-  void GiveBack();
-
  private:
   HANDLE in_;
   HANDLE out_;
@@ -42,12 +38,11 @@ class ConsoleSettings {
   std::optional<CONSOLE_CURSOR_INFO> cursor_;
   std::optional<std::array<COLORREF, 16>> colourTable_;
   std::optional<WORD> attributes_;
-  std::atomic_flag givenBack_;
 };
 
 // The screen buffer's colour table; nothing if the console does not say.
 std::optional<std::array<COLORREF, 16>> ReadColourTable(HANDLE out);
-// Sets it, with the window left as it is.
+// Sets it, with the window and the buffer left exactly as they were.
 bool WriteColourTable(HANDLE out, const std::array<COLORREF, 16>& table);
 
 }  // namespace quadrell

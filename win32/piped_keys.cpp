@@ -1,4 +1,4 @@
-#include "windows/piped_keys.h"
+#include "win32/piped_keys.h"
 
 namespace quadrell {
 
