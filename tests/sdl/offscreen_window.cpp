@@ -6,7 +6,6 @@ namespace quadrell::test {
 
 void UseOffscreenWindow() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
 }
 

@@ -1,6 +1,6 @@
-// The window device on SDL's offscreen video driver with the software
-// renderer: no display needed, and the frame can be read back. The events
-// a window system would send are queued by hand.
+// The window device on SDL's offscreen video driver: no display needed, and
+// the frame can be read back from the window's surface. The events a
+// window system would send are queued by hand.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +9,7 @@
 
 namespace quadrell::test {
 
-// Chooses the offscreen driver, the software renderer and silent audio;
+// Chooses the offscreen driver and silent audio;
 // call before an SdlDevice is made (SDL forgets hints when it quits).
 void UseOffscreenWindow();
 

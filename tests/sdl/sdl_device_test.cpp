@@ -1,5 +1,5 @@
 // The window device on the offscreen driver, under the console: its frames
-// read back from the renderer against the test painter's pictures of the
+// read back from the window's surface against the test painter's pictures of the
 // same cells, its keys from the window system's events, and its endings.
 #include "sdl/sdl_device.h"
 
