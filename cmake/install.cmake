@@ -74,6 +74,11 @@ if(TARGET quadrell-window)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT window)
   install(FILES ${PROJECT_BINARY_DIR}/quadrell.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps COMPONENT window)
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${PROJECT_BINARY_DIR}/icons/quadrell-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME quadrell.png COMPONENT window)
+  endforeach()
   list(APPEND CPACK_COMPONENTS_ALL window)
 endif()
 

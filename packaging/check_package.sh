@@ -24,6 +24,9 @@ expected=(
   usr/share/applications/quadrell.desktop
   usr/share/icons/hicolor/512x512/apps/quadrell.png
 )
+for size in 16 24 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quadrell.png")
+done
 for file in "${expected[@]}"; do
   if [ ! -f "$scratch/$file" ]; then
     echo "install: $file is missing" >&2

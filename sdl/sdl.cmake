@@ -45,7 +45,18 @@ if(QUADRELL_WINDOW_BUILT)
             ${CMAKE_BINARY_DIR}/quadrell-stored.png ${CMAKE_BINARY_DIR}/quadrell.png
     DEPENDS window_icon ${CMAKE_SOURCE_DIR}/doc/compress_png.py
     COMMENT "Drawing the icon")
-  add_custom_target(desktop_icon ALL DEPENDS ${CMAKE_BINARY_DIR}/quadrell.png)
+  set(icon_files ${CMAKE_BINARY_DIR}/quadrell.png)
+  foreach(size 16 24 32 48 64 128 256)
+    set(icon ${CMAKE_BINARY_DIR}/icons/quadrell-${size}.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+      COMMAND window_icon ${icon}.stored ${size}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/doc/compress_png.py ${icon}.stored ${icon}
+      DEPENDS window_icon ${CMAKE_SOURCE_DIR}/doc/compress_png.py
+      COMMENT "Drawing the icon at ${size}x${size}")
+    list(APPEND icon_files ${icon})
+  endforeach()
+  add_custom_target(desktop_icon ALL DEPENDS ${icon_files})
   # The README's pictures, drawn by the window's painter (vga/): `make
   # screenshots` writes them into doc/.
   add_executable(window_screenshots shell/window_screenshots_main.cpp)

@@ -10,10 +10,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/device.h"
 #include "sdl/bell_tone.h"
+#include "sdl/cell_selection.h"
 #include "sdl/lost_display.h"
 #include "sdl/quit_signals.h"
 #include "sdl/sdl_window.h"
@@ -35,10 +38,14 @@ class SdlDevice : public Device {
   std::optional<Stop> Discard() override;
   void Ring() override;
 
-  // The picture as the window shows it now, read back from the renderer.
+  // The picture as the window shows it now, read back from its surface.
   Picture ReadFrame() { return window_.ReadBack(); }
+  // The text of the selected cells, as the copy gives it.
+  std::string SelectionText() const;
   // How often a picture has been presented.
   int presents() const { return presents_; }
+  // How often the visual bell has been shown.
+  int flashes() const { return flashes_; }
 
  private:
   static constexpr DeviceTraits kTraits{.program = "quadrell-window",
@@ -51,6 +58,11 @@ class SdlDevice : public Device {
   // One event into `input`: keys, or why the window cannot go on.
   void Take(const SDL_Event& event, Input& input);
   void TakePress(const SDL_KeyboardEvent& press, Input& input);
+  void TakeMouse(const SDL_Event& event, Input& input);
+  // Pasted text goes the way of typed text.
+  static void Paste(char* text, Input& input);
+  void Repaint();
+  void Flash(std::uint64_t now);
   void TakePending(Input& input);
   using Deadline = std::chrono::steady_clock::time_point;
   bool WaitForEvent(SDL_Event& event, std::optional<Deadline> deadline);
@@ -68,7 +80,18 @@ class SdlDevice : public Device {
   bool stale_ = true;
   // The text event of a window shortcut's letter follows its press.
   bool swallowText_ = false;
+  // The cells dragged over with the left button; `selecting` while it is
+  // held.
+  std::optional<CellSelection> selection_;
+  bool selecting_ = false;
+  bool dragged_ = false;
+  // The bell without a sound device: one frame in inverse colours, until
+  // this tick.
+  std::uint64_t flashEndsAt_ = 0;
+  // Minimised or hidden: nothing is drawn until it shows again.
+  bool unseen_ = false;
   int presents_ = 0;
+  int flashes_ = 0;
 };
 
 }  // namespace quadrell

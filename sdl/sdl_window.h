@@ -1,8 +1,10 @@
 // The window that shows the screen's picture, on SDL2's video system: opened
-// at the largest integer scale the desktop holds, the picture kept in one
-// texture and drawn centred on black at the largest integer scale of the
-// window's size. Opening it takes SDL's video system; closing it gives the
-// system back.
+// at the largest integer scale the desktop holds, the picture drawn centred
+// at the largest integer scale of the window's size, on the text mode's
+// black border. It draws into the window's own surface, without OpenGL and
+// its threads: after a change only the dots that changed, scaled, go to
+// the display, so a blinking cursor costs the same at every size. Opening
+// it takes SDL's video system; closing it gives the system back.
 #pragma once
 
 #include <SDL.h>
@@ -10,11 +12,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "sdl/cell_selection.h"
+#include "vga/picture_scaling.h"
 #include "vga/screen_picture.h"
 
 namespace quadrell {
 
-// The window could not be opened (no display, no renderer).
+// The window could not be opened (no display, no surface to draw in).
 class WindowUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -33,38 +37,40 @@ class SdlWindow {
  public:
   // Throws WindowUnavailable. Needs the video system.
   SdlWindow();
-  ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow();
 
   // The picture to draw from now on.
   void Take(const Picture& picture);
-  // Draws the picture into the window and shows it.
+  // The window needs all of its dots again (exposed, resized).
+  void Invalidate() { whole_ = true; }
+  // Draws what changed into the window and shows it.
   void Present();
   void ToggleFullScreen();
   // Stretches the picture to the 4:3 of the VGA monitor, or back.
   void ToggleAspect();
-  // The picture as the window shows it now, read back from the renderer.
+  // The picture as the window shows it now, read back from its surface.
   Picture ReadBack();
+  // The cell under a point of the window, as mouse events give it.
+  CellSpot CellAtPoint(int x, int y) const;
 
  private:
   struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   };
-  struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-  };
-  struct TextureDeleter {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-  };
 
-  void Draw();
   void KeepWholePicture();
-  SDL_Rect Area() const;
+  // Where the picture stands in a surface of that size.
+  Placement Place(int width, int height) const;
 
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-  std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+  // The picture to show, and the part of it not yet drawn.
+  Picture picture_;
+  DotArea changed_;
+  bool whole_ = true;
+  // The surface drawn last; a new one (after a resize) is drawn whole.
+  SDL_Surface* drawnSurface_ = nullptr;
   bool aspectCorrected_ = false;
 };
 

@@ -68,14 +68,15 @@ constexpr PressKey kKeypadKeys[] = {
 };
 
 // Ctrl with a letter or one of [ \ ] ^ _ gives its ASCII control code,
-// since no text event comes for it.
-std::optional<Key> ControlCode(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) {
-    return Key::Char(static_cast<std::uint8_t>(key - SDLK_a + 1));
+// since no text event comes for it; the key is the one in that place on
+// the US layout.
+std::optional<Key> ControlCode(SDL_Scancode key) {
+  if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) {
+    return Key::Char(static_cast<std::uint8_t>(key - SDL_SCANCODE_A + 1));
   }
-  constexpr std::pair<SDL_Keycode, std::uint8_t> kPunctuation[] = {
-      {SDLK_LEFTBRACKET, 27}, {SDLK_BACKSLASH, 28}, {SDLK_RIGHTBRACKET, 29},
-      {SDLK_6, 30},           {SDLK_MINUS, 31},
+  constexpr std::pair<SDL_Scancode, std::uint8_t> kPunctuation[] = {
+      {SDL_SCANCODE_LEFTBRACKET, 27}, {SDL_SCANCODE_BACKSLASH, 28}, {SDL_SCANCODE_RIGHTBRACKET, 29},
+      {SDL_SCANCODE_6, 30},           {SDL_SCANCODE_MINUS, 31},
   };
   for (const auto& [symbol, code] : kPunctuation) {
     if (key == symbol) {
@@ -112,9 +113,38 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   return point;
 }
 
+bool Held(Uint16 modifiers, Uint16 mask) {
+  return (modifiers & mask) != 0;
+}
+
 }  // namespace
 
-std::optional<Key> KeyOfPress(SDL_Keycode key, Uint16 modifiers) {
+WindowShortcut ShortcutOfPress(const SDL_Keysym& keysym) {
+  const Uint16 modifiers = keysym.mod;
+  const bool ctrl = Held(modifiers, KMOD_CTRL);
+  const bool alt = Held(modifiers, KMOD_ALT);
+  const bool shift = Held(modifiers, KMOD_SHIFT);
+  const SDL_Scancode key = keysym.scancode;
+  const bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+  if ((alt && !ctrl && enter) || (key == SDL_SCANCODE_F11 && !ctrl && !alt && !shift)) {
+    return WindowShortcut::kFullScreen;
+  }
+  if (alt && !ctrl && !shift && key == SDL_SCANCODE_A) {
+    return WindowShortcut::kAspect;
+  }
+  if (ctrl && shift && !alt && key == SDL_SCANCODE_C) {
+    return WindowShortcut::kCopy;
+  }
+  if ((ctrl && shift && !alt && key == SDL_SCANCODE_V) ||
+      (shift && !ctrl && !alt && key == SDL_SCANCODE_INSERT)) {
+    return WindowShortcut::kPasteClipboard;
+  }
+  return WindowShortcut::kNone;
+}
+
+std::optional<Key> KeyOfPress(const SDL_Keysym& keysym) {
+  const SDL_Keycode key = keysym.sym;
+  const Uint16 modifiers = keysym.mod;
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
   if (const auto found = Lookup(kPressKeys, key, ctrl)) {
     return found;
@@ -125,7 +155,7 @@ std::optional<Key> KeyOfPress(SDL_Keycode key, Uint16 modifiers) {
     }
   }
   if (ctrl && (modifiers & KMOD_ALT) == 0) {
-    return ControlCode(key);
+    return ControlCode(keysym.scancode);
   }
   return std::nullopt;
 }
@@ -136,6 +166,22 @@ std::vector<Key> KeysOfText(std::string_view utf8) {
   while (i < utf8.size()) {
     const std::optional<std::uint8_t> code = UnicodeToCp437(NextCodePoint(utf8, i));
     keys.push_back(code && *code >= 32 ? Key::Char(*code) : kOtherKey);
+  }
+  return keys;
+}
+
+std::vector<Key> KeysOfPaste(std::string_view utf8) {
+  const std::string_view line = utf8.substr(0, std::min(utf8.find_first_of("\r\n"), utf8.size()));
+  std::vector<Key> keys;
+  std::size_t start = 0;
+  for (std::size_t tab = line.find('\t'); start <= line.size();
+       start = tab + 1, tab = line.find('\t', start)) {
+    const std::vector<Key> part = KeysOfText(line.substr(start, tab - start));
+    keys.insert(keys.end(), part.begin(), part.end());
+    if (tab == std::string_view::npos) {
+      break;
+    }
+    keys.push_back(Key::Char(9));
   }
   return keys;
 }

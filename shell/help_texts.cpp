@@ -53,4 +53,33 @@ The manual: quadrell.txt, beside quadrell.exe
 )"};
 }
 
+HelpText DesktopWindowHelp() {
+  return {R"(
+A full-screen power-supply design calculator on an 80x25 colour screen:
+PEAK, RMS and DC average conversions and the ripple frequency.
+
+ENTER on the title screen leads to the main menu; type 1 to 8 and ENTER.
+At every value field and at the Y/N question, M returns to the menu.
+Line entry: Backspace, Del, Left, Right, Home, End, Ctrl-Left, Ctrl-Right,
+Ctrl-End (erase to the end), Ins (insert mode), Esc (erase the line);
+Ctrl-C breaks off.
+
+The window's own keys: Alt-Enter or F11 full screen and back, Alt-A the
+4:3 picture of a VGA monitor and back. Drag with the left button to select
+cells (they go to the primary selection); Ctrl-Shift-C copies them.
+Ctrl-Shift-V and Shift-Ins paste the clipboard, the middle button the
+primary selection, as typed keys (the first line only, without ENTER).
+
+Exit status: 0 after option 8 (Exit this program); 255 after a number that
+cannot be held; 130 after Ctrl-C; 128 + N after signal N (129 when the
+window is closed or its display is lost); 1 when no window can be opened;
+2 for an unexpected argument.
+
+  --help     show this text and exit
+  --version  show the version and exit
+
+The manual: man quadrell
+)"};
+}
+
 }  // namespace quadrell

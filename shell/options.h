@@ -29,6 +29,9 @@ HelpText TerminalHelp();
 // On the Windows console: its window, Ctrl+Break, logging off, the manual
 // beside the program.
 HelpText WindowsConsoleHelp();
+// In quadrell-window: the terminal's words, with the window's own keys
+// (full screen, the 4:3 picture, select, copy and paste) and its endings.
+HelpText DesktopWindowHelp();
 
 // Nothing when there is no argument: the program runs. `program` is the
 // name the usage shows.

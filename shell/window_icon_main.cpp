@@ -1,10 +1,15 @@
-// Draws the program's icon: the title screen's title box with its shadow,
-// as the window shows it, on the screen's cyan. Run at build time.
+// Draws the program's icon, run at build time: at 512 dots, the title
+// screen's title box with its shadow, as the window shows it, on the
+// screen's cyan; at the smaller sizes of the icon theme, the icon drawn
+// for that size.
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "console/memory_console.h"
 #include "console/text_screen.h"
 #include "screens/title_screen.h"
+#include "vga/app_icon.h"
 #include "vga/png_file.h"
 #include "vga/screen_picture.h"
 #include "vga/text_palette.h"
@@ -56,11 +61,26 @@ quadrell::Picture Square(const quadrell::Picture& box) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_icon OUTPUT.png\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: window_icon OUTPUT.png [SIZE]\n");
     return 2;
   }
-  if (!quadrell::WritePng(argv[1], Square(TitleBox()))) {
+  quadrell::Picture icon;
+  if (argc == 3) {
+    const std::string_view wanted = argv[2];
+    for (const int size : quadrell::kIconSizes) {
+      if (wanted == std::to_string(size)) {
+        icon = quadrell::DrawIcon(size);
+      }
+    }
+    if (icon.width == 0) {
+      std::fprintf(stderr, "window_icon: no icon of size %s\n", argv[2]);
+      return 2;
+    }
+  } else {
+    icon = Square(TitleBox());
+  }
+  if (!quadrell::WritePng(argv[1], icon)) {
     std::fprintf(stderr, "window_icon: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  if (const auto answer = quadrell::AnswerArguments("quadrell-window", arguments)) {
+  if (const auto answer =
+          quadrell::AnswerArguments("quadrell-window", arguments, quadrell::DesktopWindowHelp())) {
     return quadrell::Print(*answer);
   }
   return quadrell::RunInWindow(quadrell::RunProgram);

@@ -16,9 +16,10 @@ bool ExtendsToNinthColumn(std::uint8_t code) {
   return code >= 0xC0 && code <= 0xDF;
 }
 
-// Scan lines of the cell the cursor covers: the underline or the lower half.
+// The first scan line the cursor covers, down to the cell's last: the
+// underline is the bottom scan line alone, the half block the lower half.
 int FirstCursorLine(CursorShape shape) {
-  return shape == CursorShape::kHalfBlock ? 8 : 14;
+  return shape == CursorShape::kHalfBlock ? kCellHeight / 2 : kCellHeight - 1;
 }
 
 void PaintCell(Cell cell, int row, int column, BlinkPhases phases, Picture& picture) {

@@ -1,10 +1,14 @@
 // Writes the test painter's pictures of the program after a key script, as
-// the memory console holds it, with the cursor shown and hidden:
-//   window_expected_picture KEYS STEM  ->  STEM-cursor-on.png, STEM-cursor-off.png
-// The real-window journey compares its screenshots with them.
+// the memory console holds it, with the cursor shown and hidden, and the
+// screen's text as a copy of all of it gives it (UTF-8, each row without
+// its trailing blanks):
+//   window_expected_picture KEYS STEM  ->  STEM-cursor-on.png, STEM-cursor-off.png, STEM.txt
+// The real-window journeys compare their screenshots and copies with them.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
+#include "console/cp437.h"
 #include "shell/program.h"
 #include "tests/support/maps/scenario.h"
 #include "tests/support/pictures/test_painter.h"
@@ -34,5 +38,19 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  std::string text;
+  for (int row = 1; row <= quadrell::kScreenRows; ++row) {
+    std::string line;
+    std::size_t kept = 0;
+    for (int column = 1; column <= quadrell::kScreenColumns; ++column) {
+      const std::uint8_t code = memory.At(row, column).code;
+      line += quadrell::Cp437ToUtf8(code);
+      if (code != ' ' && code != 0) {
+        kept = line.size();
+      }
+    }
+    text += (row > 1 ? "\n" : "") + line.substr(0, kept);
+  }
+  std::ofstream(std::string(argv[2]) + ".txt", std::ios::binary) << text;
   return 0;
 }

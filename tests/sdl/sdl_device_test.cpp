@@ -1,5 +1,5 @@
 // The window device on the offscreen driver, under the console: its frames
-// read back from the renderer against the test painter's pictures of the
+// read back from the window's surface against the test painter's pictures of the
 // same cells, its keys from the window system's events, and its endings.
 #include "sdl/sdl_device.h"
 
@@ -241,6 +241,99 @@ TEST_F(OffscreenWindowTest, BellPlaysAndTheWaitGoesOn) {
   EXPECT_EQ(console.ReadKey(), Key::Char('x'));
 }
 
+// Without a sound device the bell is one frame in inverse colours, then the
+// picture as it was; nothing is written anywhere.
+TEST_F(OffscreenWindowTest, WithoutSoundTheBellIsOneInvertedFrame) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+  SdlDevice device;
+  DeviceConsole console(device);
+  console.PutCell(2, 2, Cell{'B', 0x1E});
+  console.Flush();
+  const Picture before = device.ReadFrame();
+  console.Bell();
+  console.Flush();
+  // The sound device is looked for on a thread of its own; the flash comes
+  // once it is known to be missing.
+  for (int tries = 0; tries < 500 && device.flashes() == 0; ++tries) {
+    console.WaitBriefly(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(device.flashes(), 1);
+  Picture inverted = before;
+  for (std::uint32_t& pixel : inverted.pixels) {
+    pixel ^= 0xFFFFFF;
+  }
+  EXPECT_TRUE(SamePicture("visual-bell", inverted, device.ReadFrame()));
+  console.WaitBriefly(std::chrono::milliseconds(250));
+  EXPECT_TRUE(SamePicture("after-the-visual-bell", before, device.ReadFrame()));
+}
+
+// Minimised or hidden, the window draws nothing; shown again, it draws the
+// picture it missed.
+TEST_F(OffscreenWindowTest, NothingIsDrawnWhileMinimisedOrHidden) {
+  for (const Uint8 away : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    test::UseOffscreenWindow();
+    SdlDevice device;
+    DeviceConsole console(device);
+    console.Flush();
+    const int shown = device.presents();
+    test::PushWindowEvent(away);
+    device.Wait(std::chrono::milliseconds(0));
+    console.PutCell(1, 1, Cell{'x', 0x1F});
+    console.Flush();
+    test::PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    device.Wait(std::chrono::milliseconds(0));
+    EXPECT_EQ(device.presents(), shown) << int{away};
+    test::PushWindowEvent(away == SDL_WINDOWEVENT_HIDDEN ? SDL_WINDOWEVENT_SHOWN
+                                                         : SDL_WINDOWEVENT_RESTORED);
+    device.Wait(std::chrono::milliseconds(0));
+    EXPECT_EQ(device.presents(), shown + 1) << int{away};
+  }
+}
+
+// A drag with the left button selects cells in reading order and shows them
+// inverted; a click alone clears the selection. F11 belongs to the window
+// and types nothing.
+TEST_F(OffscreenWindowTest, DragSelectsCopiesAndPastesAndF11TypesNothing) {
+  SdlDevice device;
+  DeviceConsole console(device);
+  const std::string_view text = "PEAK = 169.68";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    console.PutCell(3, 5 + static_cast<int>(i), Cell{static_cast<std::uint8_t>(text[i]), 0x1F});
+  }
+  console.Flush();
+  ASSERT_EQ(device.ReadFrame().width, kPictureWidth) << "the window is not at scale 1";
+  // The middle of cells (3, 12) and (4, 3), dragged backwards.
+  test::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2 * 9 + 4, 3 * 16 + 8);
+  test::PushMotion(8 * 9, 3 * 16);
+  test::PushMotion(11 * 9 + 4, 2 * 16 + 8);
+  test::PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 11 * 9 + 4, 2 * 16 + 8);
+  test::PushPress(SDLK_F11);
+  test::PushText("x");
+  EXPECT_EQ(console.ReadKey(), Key::Char('x'));
+  EXPECT_EQ(device.SelectionText(), "169.68\n");
+  // Ctrl-Shift-C copies it; Ctrl-Shift-V pastes the clipboard's first line
+  // as typed keys, and what is typed next is not lost.
+  test::PushPress(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT);
+  test::PushPress(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT);
+  test::PushText("3");
+  EXPECT_EQ(console.ReadKey(), Key::Char('1'));
+  char* const copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "169.68\n");
+  SDL_free(copied);
+  for (const char expected : std::string_view("69.68")) {
+    EXPECT_EQ(console.ReadKey(), Key::Char(static_cast<std::uint8_t>(expected)));
+  }
+  EXPECT_EQ(console.ReadKey(), Key::Char('3'));
+  const Picture shown = device.ReadFrame();
+  EXPECT_EQ(shown.At(11 * 9, 2 * 16), 0xFFFFFF ^ 0x0000AA);  // (3, 12) inverted
+  EXPECT_EQ(shown.At(10 * 9, 2 * 16), 0x0000AA);             // (3, 11) not
+  test::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+  test::PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 100);
+  test::PushText("y");
+  EXPECT_EQ(console.ReadKey(), Key::Char('y'));
+  EXPECT_EQ(device.SelectionText(), "");
+}
+
 // Closing the window is a hang-up. SDL turns SIGINT and SIGTERM into the
 // same quit as the close button; they end as the signal does, with no line.
 // Either way the signals' handlers are given back.
@@ -278,7 +371,9 @@ TEST_F(OffscreenWindowTest, NoWindowIsOneLineAndStatusOne) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
   const WindowRun run = RunInWindowCapturing([](Console&) { return 0; });
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors.rfind("quadrell-window: cannot open a window: ", 0), 0U) << run.errors;
+  EXPECT_EQ(run.errors.rfind("quadrell-window: cannot open a window (", 0), 0U) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+  EXPECT_EQ(run.errors[run.errors.size() - 2], ')') << run.errors;
 }
 
 // The fatal stop's ending waits in the window for a key (keys typed before

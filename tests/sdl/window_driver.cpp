@@ -23,6 +23,7 @@ SDL_Event Press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
   event.key.keysym.sym = key;
   event.key.keysym.mod = modifiers;
   return event;

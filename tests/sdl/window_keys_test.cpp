@@ -17,6 +17,7 @@ TEST(WindowKeys, PressesAsTheProgramsKeys) {
     SDL_Keycode key;
     Uint16 modifiers;
     std::optional<Key> expected;
+    SDL_Scancode position = SDL_SCANCODE_UNKNOWN;
   };
   const Case cases[] = {
       {SDLK_RETURN, KMOD_NONE, Key::Char(13)},
@@ -40,12 +41,18 @@ TEST(WindowKeys, PressesAsTheProgramsKeys) {
       {SDLK_F5, KMOD_LCTRL, kOther},
       {SDLK_PAUSE, KMOD_LCTRL, Ext(ExtendedKey::kBreak)},
       {SDLK_PAUSE, KMOD_NONE, kOther},
-      // Ctrl-letters are their control codes: Ctrl-C is the break code 3.
-      {SDLK_c, KMOD_LCTRL, Key::Char(3)},
-      {SDLK_a, KMOD_LCTRL, Key::Char(1)},
-      {SDLK_z, KMOD_RCTRL, Key::Char(26)},
-      {SDLK_RIGHTBRACKET, KMOD_LCTRL, Key::Char(29)},
-      {SDLK_BACKSLASH, KMOD_LCTRL, Key::Char(28)},
+      // Ctrl-letters are their control codes, read by the key's place:
+      // Ctrl-C is the break code 3, under a Russian layout too (where that
+      // key is the Cyrillic es) and under French (where A and Q trade).
+      {SDLK_c, KMOD_LCTRL, Key::Char(3), SDL_SCANCODE_C},
+      {0x441, KMOD_LCTRL, Key::Char(3), SDL_SCANCODE_C},
+      {SDLK_a, KMOD_LCTRL, Key::Char(17), SDL_SCANCODE_Q},
+      {SDLK_a, KMOD_LCTRL, Key::Char(1), SDL_SCANCODE_A},
+      {SDLK_z, KMOD_RCTRL, Key::Char(26), SDL_SCANCODE_Z},
+      {SDLK_RIGHTBRACKET, KMOD_LCTRL, Key::Char(29), SDL_SCANCODE_RIGHTBRACKET},
+      {0x44A, KMOD_LCTRL, Key::Char(29), SDL_SCANCODE_RIGHTBRACKET},
+      {SDLK_BACKSLASH, KMOD_LCTRL, Key::Char(28), SDL_SCANCODE_BACKSLASH},
+      {SDLK_c, KMOD_LCTRL | KMOD_LALT, std::nullopt, SDL_SCANCODE_C},
       // The keypad acts as the grey keys with Num Lock off; with it on its
       // digits come as text.
       {SDLK_KP_4, KMOD_NONE, Ext(ExtendedKey::kLeft)},
@@ -58,9 +65,53 @@ TEST(WindowKeys, PressesAsTheProgramsKeys) {
       {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(KeyOfPress(c.key, c.modifiers), c.expected)
-        << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
+    const SDL_Keysym keysym{.scancode = c.position, .sym = c.key, .mod = c.modifiers, .unused = 0};
+    EXPECT_EQ(KeyOfPress(keysym), c.expected)
+        << SDL_GetKeyName(c.key) << " at " << c.position << " with modifiers " << c.modifiers;
   }
+}
+
+// The window's own keys, by the key's place; everything else is the
+// program's.
+TEST(WindowKeys, ShortcutsOfTheWindowByPosition) {
+  using enum WindowShortcut;
+  struct Case {
+    SDL_Scancode position;
+    Uint16 modifiers;
+    WindowShortcut expected;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_RETURN, KMOD_LALT, kFullScreen},
+      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, kFullScreen},
+      {SDL_SCANCODE_F11, KMOD_NONE, kFullScreen},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, kNone},
+      {SDL_SCANCODE_RETURN, KMOD_LALT | KMOD_LCTRL, kNone},
+      {SDL_SCANCODE_F11, KMOD_LCTRL, kNone},
+      {SDL_SCANCODE_A, KMOD_LALT, kAspect},
+      {SDL_SCANCODE_A, KMOD_LCTRL, kNone},
+      {SDL_SCANCODE_A, KMOD_LALT | KMOD_LSHIFT, kNone},
+      {SDL_SCANCODE_C, KMOD_LCTRL | KMOD_LSHIFT, kCopy},
+      {SDL_SCANCODE_C, KMOD_LCTRL, kNone},
+      {SDL_SCANCODE_V, KMOD_RCTRL | KMOD_RSHIFT, kPasteClipboard},
+      {SDL_SCANCODE_V, KMOD_LCTRL, kNone},
+      {SDL_SCANCODE_INSERT, KMOD_LSHIFT, kPasteClipboard},
+      {SDL_SCANCODE_INSERT, KMOD_NONE, kNone},
+  };
+  for (const Case& c : cases) {
+    const SDL_Keysym keysym{.scancode = c.position, .sym = 0, .mod = c.modifiers, .unused = 0};
+    EXPECT_EQ(ShortcutOfPress(keysym), c.expected)
+        << SDL_GetScancodeName(c.position) << " with modifiers " << c.modifiers;
+  }
+}
+
+// A paste can neither press ENTER nor act as Esc or Ctrl-C.
+TEST(WindowKeys, PasteIsItsFirstLineTypedWithoutEnter) {
+  EXPECT_EQ(KeysOfPaste("120"), (std::vector<Key>{Key::Char('1'), Key::Char('2'), Key::Char('0')}));
+  EXPECT_EQ(KeysOfPaste("12\r\n8\n"), (std::vector<Key>{Key::Char('1'), Key::Char('2')}));
+  EXPECT_EQ(KeysOfPaste("\n8"), std::vector<Key>{});
+  EXPECT_EQ(KeysOfPaste("1\t\x1B\x03"),
+            (std::vector<Key>{Key::Char('1'), Key::Char(9), kOther, kOther}));
+  EXPECT_EQ(KeysOfPaste("\t"), std::vector<Key>{Key::Char(9)});
 }
 
 TEST(WindowKeys, TextInCodePage437OrRefused) {

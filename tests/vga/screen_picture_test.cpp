@@ -102,13 +102,30 @@ TEST(ScreenPicture, CursorCoversTheBottomLinesAndBlinkHidesOnlyBlinkingText) {
   EXPECT_EQ(LitDots(hidden, 1, 1, 0xFFFF55), 0);
   EXPECT_GT(LitDots(hidden, 1, 2, 0xFFFF55), 0);
 
+  // The underline is the cell's bottom scan line alone, the half block its
+  // lower eight, in the cell's foreground, whatever glyph stands there.
   const CellGrid blank{};
   const Picture underline = PaintFrame(FrameOf(blank, 25, 80, CursorShape::kUnderline));
   const Picture halfBlock = PaintFrame(FrameOf(blank, 25, 80, CursorShape::kHalfBlock));
-  EXPECT_EQ(LitDots(underline, 25, 80, 0xAAAAAA), 2 * 9);
+  EXPECT_EQ(LitDots(underline, 25, 80, 0xAAAAAA), 1 * 9);
+  EXPECT_EQ(underline.At(711, 399), 0xAAAAAA);
+  EXPECT_EQ(underline.At(719, 398), 0x000000);
   EXPECT_EQ(LitDots(halfBlock, 25, 80, 0xAAAAAA), 8 * 9);
   EXPECT_EQ(halfBlock.At(719, 399), 0xAAAAAA);
   EXPECT_EQ(halfBlock.At(719, 399 - 8), 0x000000);
+  CellGrid letter{};
+  letter[9][9] = Cell{'_', 0x1E};  // the underscore's own line is not the cursor's
+  const Picture overLetter = PaintFrame(FrameOf(letter, 10, 10, CursorShape::kUnderline));
+  for (int x = 0; x < kCellWidth; ++x) {
+    EXPECT_EQ(overLetter.At(9 * kCellWidth + x, 10 * kCellHeight - 1), 0xFFFF55) << x;
+  }
+  EXPECT_TRUE(SamePicture("underline-over-letter",
+                          DrawExpected(letter, {.cursorRow = 10,
+                                                .cursorColumn = 10,
+                                                .cursorShape = CursorShape::kUnderline,
+                                                .blinkingTextShown = true,
+                                                .cursorShown = true}),
+                          overLetter));
 }
 
 // Whether two frames paint alike decides whether the window draws again:

@@ -35,7 +35,9 @@ bool CursorCovers(const ExpectedView& view, int row, int column, int line) {
   if (row != view.cursorRow || column != view.cursorColumn) {
     return false;
   }
-  const int top = view.cursorShape == CursorShape::kUnderline ? 14 : 8;
+  // The underline is the cell's last scan line; the half block its lower
+  // eight.
+  const int top = view.cursorShape == CursorShape::kUnderline ? 15 : 8;
   return line >= top;
 }
 
