@@ -1,0 +1,155 @@
+// The page around the program: the canvas it paints, the keys it waits
+// for, the bell, the scaling, and Start again once a run has ended. The
+// program (quadrell.js, quadrell.wasm) reaches it as Module.page.
+"use strict";
+
+function makePage(canvas, keyboard) {
+  const context = canvas.getContext("2d", { alpha: false });
+  const events = [];
+  let wake = null;
+  let timer = null;
+  let audio = null;
+
+  const page = {
+    framesPresented: 0,
+    // When the last event was queued, for the key-to-pixel figure.
+    lastEventAt: 0,
+    lastPresentAt: 0,
+    present(rgba, width, height) {
+      context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+      page.framesPresented += 1;
+      page.lastPresentAt = performance.now();
+    },
+    wait(milliseconds) {
+      if (events.length > 0) return Promise.resolve();
+      return new Promise((resolve) => {
+        wake = resolve;
+        if (milliseconds >= 0) timer = setTimeout(page.wakeUp, milliseconds);
+      });
+    },
+    wakeUp() {
+      if (timer !== null) clearTimeout(timer);
+      timer = null;
+      const resolve = wake;
+      wake = null;
+      if (resolve) resolve();
+    },
+    nextEvent() { return events.shift(); },
+    discard() { events.length = 0; },
+    push(event) {
+      events.push(event);
+      page.lastEventAt = performance.now();
+      page.wakeUp();
+    },
+    // Each character of `text` goes the way of a typed key.
+    type(text) {
+      for (const character of text.replace(/\r\n/g, "\r")) {
+        const key = character === "\r" || character === "\n" ? "Enter" : character;
+        page.push({ key, code: "", ctrl: false, alt: false, shift: false });
+      }
+    },
+    ring() {
+      try {
+        if (!audio) audio = new AudioContext();
+        if (audio.state === "running") {
+          const tone = audio.createOscillator();
+          const volume = audio.createGain();
+          tone.type = "square";
+          tone.frequency.value = 800;
+          volume.gain.value = 0.1;
+          tone.connect(volume).connect(audio.destination);
+          tone.start();
+          tone.stop(audio.currentTime + 0.1);
+          return;
+        }
+        audio.resume();
+      } catch (error) {
+        // No sound here: the visual bell alone.
+      }
+      canvas.classList.add("bell");
+      setTimeout(() => canvas.classList.remove("bell"), 100);
+    },
+  };
+
+  // Ctrl-V, Ctrl-Shift-V and Shift-Insert stay the browser's, so that the
+  // paste event brings the clipboard's text.
+  function isPaste(event) {
+    return ((event.ctrlKey || event.metaKey) && event.code === "KeyV") ||
+        (event.shiftKey && event.key === "Insert");
+  }
+  document.addEventListener("keydown", (event) => {
+    // Once a run has ended the keys are the Start again button's.
+    if (document.body.classList.contains("ended")) return;
+    if (event.isComposing || event.key === "Unidentified" || event.key === "Process") return;
+    if (isPaste(event)) return;
+    if (["Control", "Alt", "Shift", "Meta", "AltGraph", "CapsLock", "NumLock"].includes(event.key)) {
+      return;
+    }
+    event.preventDefault();
+    page.push({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey,
+                shift: event.shiftKey });
+  });
+  document.addEventListener("paste", (event) => {
+    event.preventDefault();
+    page.type(event.clipboardData ? event.clipboardData.getData("text") : "");
+  });
+  // A touch keyboard types into the hidden input without keydowns of use.
+  keyboard.addEventListener("input", () => {
+    page.type(keyboard.value);
+    keyboard.value = "";
+  });
+  function focus() {
+    keyboard.focus({ preventScroll: true });
+    if (audio && audio.state !== "running") audio.resume();
+  }
+  canvas.addEventListener("click", focus);
+  canvas.addEventListener("touchend", focus);
+
+  // The largest whole scale of device pixels that fits, centred by the page.
+  function scale() {
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.floor(Math.min(window.innerWidth * ratio / canvas.width,
+                                    (window.innerHeight * ratio - (document.body.classList.contains("ended") ? 120 * ratio : 0)) / canvas.height));
+    const factor = Math.max(1, fit);
+    canvas.style.width = canvas.width * factor / ratio + "px";
+    canvas.style.height = canvas.height * factor / ratio + "px";
+  }
+  window.addEventListener("resize", scale);
+  scale();
+  page.focus = focus;
+  page.scale = scale;
+  return page;
+}
+
+function startPage() {
+  const canvas = document.getElementById("screen");
+  const keyboard = document.getElementById("keyboard");
+  const endingLines = document.getElementById("ending-lines");
+  const page = makePage(canvas, keyboard);
+  window.quadrellPage = page;
+  page.loadStarted = performance.now();
+  let wasm = null;
+
+  async function run() {
+    document.body.classList.remove("ended");
+    page.scale();
+    page.discard();
+    const lines = [];
+    if (!wasm) wasm = await (await fetch("quadrell.wasm")).arrayBuffer();
+    const module = await createQuadrell({
+      page,
+      wasmBinary: wasm,
+      print: (line) => lines.push(line),
+      printErr: (line) => lines.push(line),
+    });
+    page.focus();
+    const status = await module.ccall("quadrell_run", "number", [], [], { async: true });
+    page.status = status;
+    endingLines.textContent = lines.join("\n") || "The program has ended.";
+    document.body.classList.add("ended");
+    page.scale();
+    document.getElementById("start-again").focus();
+  }
+  document.getElementById("start-again").addEventListener("click", run);
+  page.running = run();
+}
