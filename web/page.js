@@ -3,6 +3,11 @@
 // program (quadrell.js, quadrell.wasm) reaches it as Module.page.
 "use strict";
 
+// The program, compiled once while the rest of the page loads, and
+// instantiated for every run.
+const compiled = WebAssembly.compileStreaming(fetch("quadrell.wasm")).catch(
+    () => fetch("quadrell.wasm").then((response) => response.arrayBuffer()).then(WebAssembly.compile));
+
 function makePage(canvas, keyboard) {
   const context = canvas.getContext("2d", { alpha: false });
   const events = [];
@@ -19,6 +24,8 @@ function makePage(canvas, keyboard) {
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
       page.framesPresented += 1;
       page.lastPresentAt = performance.now();
+      if (page.firstFrameAt === undefined) page.firstFrameAt = page.lastPresentAt;
+      requestAnimationFrame(() => { page.lastShownAt = performance.now(); });
     },
     wait(milliseconds) {
       if (events.length > 0) return Promise.resolve();
@@ -128,24 +135,25 @@ function startPage() {
   const page = makePage(canvas, keyboard);
   window.quadrellPage = page;
   page.loadStarted = performance.now();
-  let wasm = null;
 
   async function run() {
     document.body.classList.remove("ended");
     page.scale();
     page.discard();
     const lines = [];
-    if (!wasm) wasm = await (await fetch("quadrell.wasm")).arrayBuffer();
     const module = await createQuadrell({
       page,
-      wasmBinary: wasm,
+      instantiateWasm(imports, receive) {
+        compiled.then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm)));
+        return {};
+      },
       print: (line) => lines.push(line),
       printErr: (line) => lines.push(line),
     });
     page.focus();
     const status = await module.ccall("quadrell_run", "number", [], [], { async: true });
     page.status = status;
-    endingLines.textContent = lines.join("\n") || "The program has ended.";
+    endingLines.textContent = [...lines, "The program has ended."].join("\n");
     document.body.classList.add("ended");
     page.scale();
     document.getElementById("start-again").focus();

@@ -79,11 +79,11 @@ describe("the page", () => {
   // A break and the fatal stop wait for a key ("Hit any key to return to
   // system"), which they take only after a pause.
   const endings = [
-    ["option 8", ["Enter", "8", "Enter"], false],
-    ["a break", ["Enter", "Control+KeyC"], true],
-    ["the fatal stop", ["Enter", "1", "Enter", ..."1e999", "Enter"], true],
+    ["option 8", ["Enter", "8", "Enter"], false, 0],
+    ["a break", ["Enter", "Control+KeyC"], true, 130],
+    ["the fatal stop", ["Enter", "1", "Enter", ..."1e999", "Enter"], true, 255],
   ];
-  for (const [how, keys, waitsForKey] of endings) {
+  for (const [how, keys, waitsForKey, status] of endings) {
     test(`ends on the page after ${how}, and starts again`, async () => {
       const { page, close } = await open(browser, server.url);
       for (const key of keys) await page.keyboard.press(key);
@@ -94,7 +94,7 @@ describe("the page", () => {
       const ending = await ended(page);
       assert.ok(ending.button);
       assert.notEqual(ending.lines, "");
-      assert.equal(typeof ending.status, "number");
+      assert.equal(ending.status, status);
       await page.click("#start-again");
       await page.waitForFunction(() => !document.body.classList.contains("ended"));
       await expectPicture(page, "title");
