@@ -134,6 +134,7 @@ test-web: web $(call need,test) build
 	cmake --build $(BUILD) --target page_pictures
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	node --test tests/web/
+	node tests/web/page_figures.mjs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
