@@ -55,7 +55,12 @@ function makePage(canvas, keyboard) {
         page.push({ key, code: "", ctrl: false, alt: false, shift: false });
       }
     },
+    bells: 0,
+    // "tone" or "flash": how the last bell was given.
+    lastBell: "",
     ring() {
+      page.bells += 1;
+      page.lastBell = "flash";
       try {
         if (!audio) audio = new AudioContext();
         if (audio.state === "running") {
@@ -67,6 +72,7 @@ function makePage(canvas, keyboard) {
           tone.connect(volume).connect(audio.destination);
           tone.start();
           tone.stop(audio.currentTime + 0.1);
+          page.lastBell = "tone";
           return;
         }
         audio.resume();

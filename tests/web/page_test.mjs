@@ -48,19 +48,32 @@ describe("the page", () => {
     await close();
   });
 
-  test("takes pasted text through the key path", async () => {
+  test("takes pasted text and a touch keyboard's through the key path", async () => {
     const { page, close } = await open(browser, server.url);
     await page.keyboard.press("Enter");
     await page.evaluate(() => {
-      const paste = (text) => {
-        const data = new DataTransfer();
-        data.setData("text/plain", text);
-        document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
-      };
-      paste("1\r\n");
-      paste("120\n");
+      const data = new DataTransfer();
+      data.setData("text/plain", "1\r\n");
+      document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+      // A phone's keyboard types into the hidden input, without keydowns.
+      const keyboard = document.getElementById("keyboard");
+      keyboard.value = "120";
+      keyboard.dispatchEvent(new InputEvent("input", { data: "120", inputType: "insertText" }));
     });
+    await page.keyboard.press("Enter");
     await expectPicture(page, "option-1-120");
+    assert.equal(await page.evaluate(() => document.getElementById("keyboard").value), "");
+    await close();
+  });
+
+  test("rings the bell for a key the field refuses, as a tone or a flash", async () => {
+    const { page, close } = await open(browser, server.url);
+    await page.keyboard.press("Enter");
+    await expectPicture(page, "menu");
+    const before = await page.evaluate(() => window.quadrellPage.bells);
+    await page.keyboard.type("\u20AC");  // not in code page 437
+    await page.waitForFunction((n) => window.quadrellPage.bells > n, before);
+    assert.match(await page.evaluate(() => window.quadrellPage.lastBell), /^(tone|flash)$/);
     await close();
   });
 
