@@ -133,8 +133,8 @@ test-web: web $(call need,test) build
 	tests/web/number_checks.sh $(WASM_BUILD) $(WEB_STRIDE)
 	cmake --build $(BUILD) --target page_pictures
 	cd tests/web && npm ci --no-audit --no-fund --silent
-	node --test tests/web/
-	node tests/web/page_figures.mjs
+	QUADRELL_PAGE_PICTURES=$(abspath $(BUILD))/tests/page_pictures node --test tests/web/page_test.mjs
+	QUADRELL_PAGE_PICTURES=$(abspath $(BUILD))/tests/page_pictures node tests/web/page_figures.mjs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
