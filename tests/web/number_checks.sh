@@ -21,6 +21,6 @@ for pid in "${pids[@]}"; do
   wait "$pid" || status=1
 done
 cat "$build"/number_image_range.*.log | grep -v '^part ' || true
-awk '/^part /{checked += $5; differences += $8} END {printf "%d singles checked, %d differences\n", checked, differences}' \
+awk '/^part /{checked += $5; differences += $8} END {printf "%.0f singles checked, %.0f differences\n", checked, differences}' \
   "$build"/number_image_range.*.log
 exit $status
