@@ -21,7 +21,8 @@ function makePage(canvas, keyboard) {
     lastEventAt: 0,
     lastPresentAt: 0,
     present(rgba, width, height) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+      // A view of the program's memory: putImageData copies it.
+      context.putImageData(new ImageData(rgba, width, height), 0, 0);
       page.framesPresented += 1;
       page.lastPresentAt = performance.now();
       if (page.firstFrameAt === undefined) page.firstFrameAt = page.lastPresentAt;

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <string_view>
+#include <utility>
 
 #include "web/page_keys.h"
 
@@ -12,7 +13,7 @@ namespace {
 // The page's side is web/page.js, reached through Module.page.
 // clang-format off
 EM_JS(void, PagePresent, (const std::uint8_t* rgba, int width, int height), {
-  Module.page.present(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 EM_ASYNC_JS(void, PageWait, (int milliseconds), {
   await Module.page.wait(milliseconds);
@@ -35,20 +36,24 @@ EM_JS(void, PageRing, (), { Module.page.ring(); });
 }  // namespace
 
 std::optional<Stop> PageDevice::Present(const Frame& frame) {
-  if (painted_ && PaintsAlike(frame, *painted_)) {
+  if (shown_ && PaintsAlike(frame, *shown_)) {
     return std::nullopt;
   }
-  PaintFrame(frame, picture_);
-  rgba_.resize(picture_.pixels.size() * 4);
-  for (std::size_t i = 0; i < picture_.pixels.size(); ++i) {
-    const std::uint32_t pixel = picture_.pixels[i];
-    rgba_[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel);
-    rgba_[4 * i + 3] = 0xFF;
+  std::optional<Painted>& slot = byPhase_[static_cast<std::size_t>(PhaseSlot(frame.blink))];
+  if (!slot || !PaintsAlike(frame, slot->frame)) {
+    PaintFrame(frame, picture_);
+    std::vector<std::uint8_t> rgba(picture_.pixels.size() * 4);
+    for (std::size_t i = 0; i < picture_.pixels.size(); ++i) {
+      const std::uint32_t pixel = picture_.pixels[i];
+      rgba[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
+      rgba[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+      rgba[4 * i + 2] = static_cast<std::uint8_t>(pixel);
+      rgba[4 * i + 3] = 0xFF;
+    }
+    slot = Painted{.frame = frame, .rgba = std::move(rgba)};
   }
-  PagePresent(rgba_.data(), picture_.width, picture_.height);
-  painted_ = frame;
+  PagePresent(slot->rgba.data(), kPictureWidth, kPictureHeight);
+  shown_ = frame;
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 // program's stack and winds it up again).
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -42,10 +43,21 @@ class PageDevice : public Device {
   // The keys of the events the page holds now.
   void TakeEvents(Input& input);
 
+  // A frame and its picture as the canvas takes it: R, G, B, A bytes.
+  struct Painted {
+    Frame frame;
+    std::vector<std::uint8_t> rgba;
+  };
+  // One picture per pair of blink phases, so that the blink's wakes show a
+  // picture painted before instead of painting it again.
+  static int PhaseSlot(const BlinkPhases& phases) {
+    return (phases.textShown ? 2 : 0) + (phases.cursorShown ? 1 : 0);
+  }
+
   Picture picture_;
-  // The picture as the canvas takes it: R, G, B, A bytes.
-  std::vector<std::uint8_t> rgba_;
-  std::optional<Frame> painted_;
+  std::array<std::optional<Painted>, 4> byPhase_;
+  // The frame the canvas shows; none before the first.
+  std::optional<Frame> shown_;
 };
 
 }  // namespace quadrell

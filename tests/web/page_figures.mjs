@@ -29,13 +29,19 @@ try {
   await page.waitForTimeout(300);
   // Digits into the selection field and out again: each key changes it.
   const keyToPixel = [];
+  const keyToCanvas = [];
   for (let i = 0; i < 20; ++i) {
     const before = await page.evaluate(() => window.quadrellPage.framesPresented);
     await page.keyboard.press(i % 2 === 0 ? "1" : "Backspace");
     await page.waitForFunction((n) => window.quadrellPage.framesPresented > n &&
                                       window.quadrellPage.lastShownAt >= window.quadrellPage.lastPresentAt,
                                before);
-    keyToPixel.push(await page.evaluate(() => window.quadrellPage.lastShownAt - window.quadrellPage.lastEventAt));
+    const { shown, painted } = await page.evaluate(() => {
+      const p = window.quadrellPage;
+      return { shown: p.lastShownAt - p.lastEventAt, painted: p.lastPresentAt - p.lastEventAt };
+    });
+    keyToPixel.push(shown);
+    keyToCanvas.push(painted);
   }
 
   const session = await page.context().newCDPSession(page);
@@ -51,7 +57,8 @@ try {
   console.log("The page's figures:");
   console.log(`  build-web/ gzip size        ${(gzipBytes / 1024).toFixed(1)} kB (goal <= 150 kB)`);
   console.log(`  load to first frame         ${median(loads).toFixed(1)} ms, median of 5 (goal <= 100 ms)`);
-  console.log(`  key to pixel                ${median(keyToPixel).toFixed(1)} ms, median of 20 (goal <= 16.7 ms)`);
+  console.log(`  key to pixel                ${median(keyToPixel).toFixed(1)} ms, median of 20 (goal <= 16.7 ms);` +
+              ` the canvas painted after ${median(keyToCanvas).toFixed(1)} ms`);
   console.log(`  idle main thread, blinking  ${(idleShare * 100).toFixed(2)} % of one core over 5 s`);
 } finally {
   await browser.close();
