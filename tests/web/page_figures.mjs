@@ -17,10 +17,11 @@ for (const file of readdirSync(pageFolder)) {
 const server = await serve();
 const browser = await launch();
 try {
+  // The first load warms the browser up and is not counted.
   const loads = [];
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 10; ++i) {
     const { page, close } = await open(browser, server.url);
-    loads.push(await page.evaluate(() => window.quadrellPage.firstFrameAt));
+    if (i > 0) loads.push(await page.evaluate(() => window.quadrellPage.firstFrameAt));
     await close();
   }
 
@@ -56,7 +57,7 @@ try {
 
   console.log("The page's figures:");
   console.log(`  build-web/ gzip size        ${(gzipBytes / 1024).toFixed(1)} kB (goal <= 150 kB)`);
-  console.log(`  load to first frame         ${median(loads).toFixed(1)} ms, median of 5 (goal <= 100 ms)`);
+  console.log(`  load to first frame         ${median(loads).toFixed(1)} ms, median of 9 (goal <= 100 ms)`);
   console.log(`  key to pixel                ${median(keyToPixel).toFixed(1)} ms, median of 20 (goal <= 16.7 ms);` +
               ` the canvas painted after ${median(keyToCanvas).toFixed(1)} ms`);
   console.log(`  idle main thread, blinking  ${(idleShare * 100).toFixed(2)} % of one core over 5 s`);
