@@ -97,8 +97,9 @@ describe("the page", () => {
     ["the fatal stop", ["Enter", "1", "Enter", ..."1e999", "Enter"], true, 255],
   ];
   for (const [how, keys, waitsForKey, status] of endings) {
-    test(`ends on the page after ${how}, and starts again`, async () => {
+    test(`ends on the page after ${how}, and starts again offline`, async () => {
       const { page, close } = await open(browser, server.url);
+      await page.context().setOffline(true);
       for (const key of keys) await page.keyboard.press(key);
       if (waitsForKey) {
         await page.waitForTimeout(600);
