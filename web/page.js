@@ -107,8 +107,14 @@ function makePage(canvas, keyboard) {
     event.preventDefault();
     page.type(event.clipboardData ? event.clipboardData.getData("text") : "");
   });
-  // A touch keyboard types into the hidden input without keydowns of use.
-  keyboard.addEventListener("input", () => {
+  // A touch keyboard types into the hidden input without keydowns of use;
+  // a composition (an input method) counts once it is complete.
+  keyboard.addEventListener("input", (event) => {
+    if (event.isComposing) return;
+    page.type(keyboard.value);
+    keyboard.value = "";
+  });
+  keyboard.addEventListener("compositionend", () => {
     page.type(keyboard.value);
     keyboard.value = "";
   });
@@ -119,11 +125,14 @@ function makePage(canvas, keyboard) {
   canvas.addEventListener("click", focus);
   canvas.addEventListener("touchend", focus);
 
-  // The largest whole scale of device pixels that fits, centred by the page.
+  // The largest whole scale of device pixels that fits, centred by the
+  // page; once the run has ended, the lines below it and the button fit too.
+  const endingHeight = 120;
   function scale() {
     const ratio = window.devicePixelRatio || 1;
+    const height = window.innerHeight - (document.body.classList.contains("ended") ? endingHeight : 0);
     const fit = Math.floor(Math.min(window.innerWidth * ratio / canvas.width,
-                                    (window.innerHeight * ratio - (document.body.classList.contains("ended") ? 120 * ratio : 0)) / canvas.height));
+                                    height * ratio / canvas.height));
     const factor = Math.max(1, fit);
     canvas.style.width = canvas.width * factor / ratio + "px";
     canvas.style.height = canvas.height * factor / ratio + "px";
@@ -141,7 +150,6 @@ function startPage() {
   const endingLines = document.getElementById("ending-lines");
   const page = makePage(canvas, keyboard);
   window.quadrellPage = page;
-  page.loadStarted = performance.now();
 
   async function run() {
     document.body.classList.remove("ended");
@@ -166,5 +174,9 @@ function startPage() {
     document.getElementById("start-again").focus();
   }
   document.getElementById("start-again").addEventListener("click", run);
-  page.running = run();
+  page.running = run().catch((error) => {
+    // Opened from a file, say, where the program cannot be fetched.
+    endingLines.textContent = `The program could not start: ${error}`;
+    document.body.classList.add("ended");
+  });
 }
