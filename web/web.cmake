@@ -5,7 +5,7 @@
 # pure key table, for its tests.
 include_guard(GLOBAL)
 if(NOT EMSCRIPTEN)
-  add_library(web STATIC ${CMAKE_CURRENT_LIST_DIR}/page_keys.cpp)
+  add_library(web STATIC EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/page_keys.cpp)
   target_include_directories(web PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(web PUBLIC console)
   return()
