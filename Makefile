@@ -13,7 +13,7 @@ CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DQUADRELL_WINDOW=$(WINDOW)
 
 .PHONY: run run-window test build bench long fuzz format lint install package \
-  package-windows screenshots clean windows test-windows
+  package-windows screenshots clean windows test-windows web run-web test-web
 
 # scripts/need PURPOSE, done once per build folder.
 need = $(BUILD)/.need-$(1)
@@ -109,6 +109,34 @@ test-windows: $(call need,windows) $(call need,test) $(BUILD)/build.ninja
 	$(WINE_ENV) QUADRELL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/quadrell.exe \
 	  QUADRELL_WINE_CONSOLE_HOST=$(abspath $(WINDOWS_BUILD))/tests/console_host.exe \
 	  $(BUILD)/tests/wine_journey_tests
+
+# The page: the program in WebAssembly, built by emscripten in $(WASM_BUILD);
+# build-web/ holds only what a static host serves (index.html, page.js,
+# quadrell.js, quadrell.wasm). Its tests: the number checks on WebAssembly
+# under node (every WEB_STRIDE-th single; 1 for all of them, which takes
+# minutes per core), then the page in chromium through playwright-core.
+WASM_BUILD ?= build-wasm
+WEB_STRIDE ?= 61
+PORT ?= 8080
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+web: $(call need,web)
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WASM_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DQUADRELL_WERROR=$(WERROR) -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WASM_BUILD) -j $(JOBS)
+	@mkdir -p build-web
+	cp $(addprefix $(WASM_BUILD)/,index.html page.js quadrell.js quadrell.wasm) build-web/
+
+run-web: web
+	@echo "The page is at http://127.0.0.1:$(PORT)/ (Ctrl-C ends the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory build-web $(PORT)
+
+test-web: web $(call need,test) build
+	tests/web/number_checks.sh $(WASM_BUILD) $(WEB_STRIDE)
+	cmake --build $(BUILD) --target page_pictures
+	@command -v npm >/dev/null || scripts/need npm
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	QUADRELL_PAGE_PICTURES=$(abspath $(BUILD))/tests/page_pictures node --test tests/web/page_test.mjs
+	QUADRELL_PAGE_PICTURES=$(abspath $(BUILD))/tests/page_pictures node tests/web/page_figures.mjs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "console/float_text.h"
+
 namespace quadrell {
 namespace {
 
@@ -27,7 +29,7 @@ struct ShownDigits {
 // dropped digit alone: the two roundings are what the user sees, so
 // 12345665 shows as 1.234567E+07 and 9.9999995E-17 as 1E-16.
 //
-// std::to_chars with a precision prints the exact value of the double (a
+// ScientificText with a precision prints the exact value of the double (a
 // single widens to a double exactly) correctly rounded, ties to even, where
 // the 16-digit step asks for ties upward. The two differ only on an exact
 // tie whose 16th digit is even, and then only in that digit, with no carry:
@@ -35,9 +37,7 @@ struct ShownDigits {
 ShownDigits RoundForDisplay(double magnitude) {
   // d.ddddddddddddddde+XX: 16 digits, then the exponent.
   char text[32];
-  const char* end = std::to_chars(text, text + sizeof text, magnitude,
-                                  std::chars_format::scientific, kIntermediateDigits - 1)
-                        .ptr;
+  const char* end = ScientificText(text, text + sizeof text, magnitude, kIntermediateDigits - 1);
   ShownDigits shown{};
   const char eighth = text[kShownDigits + 1];  // the point is at text[1]
   shown.digit[0] = text[0];

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "console/fatal_stop.h"
+#include "console/float_text.h"
 #include "console/text.h"
 
 namespace quadrell {
@@ -147,10 +148,10 @@ class DecimalScanner {
 // Small cases take the exact fast path: when both the significand and the
 // power of ten are exact doubles, one IEEE multiplication or division rounds
 // the exact product or quotient correctly. Everything else goes to
-// std::from_chars with the digits and the power written out, which libstdc++
-// converts correctly rounded (exact arithmetic in its slow path). The power
-// is bounded first, so the text stays short and the answer is known for
-// powers far outside the double range.
+// std::from_chars (or strtod, where the library lacks it) with the digits and
+// the power written out, which both convert correctly rounded (exact arithmetic in its slow path).
+// The power is bounded first, so the text stays short and the answer is known for powers far
+// outside the double range.
 double NearestDouble(std::uint64_t significand, int power, std::string_view place) {
   if (significand <= kLargestExactInteger && power >= -kLargestExactPower &&
       power <= kLargestExactPower) {
@@ -171,8 +172,7 @@ double NearestDouble(std::uint64_t significand, int power, std::string_view plac
   *letter = 'e';
   const char* const end = std::to_chars(letter + 1, text + sizeof text, power).ptr;
   double value = 0.0;
-  const auto [stop, error] = std::from_chars(text, end, value);
-  if (error == std::errc::result_out_of_range) {
+  if (ParseScientific(text, end, value) == std::errc::result_out_of_range) {
     // Out of range upwards only when the power is positive: the significand
     // is at least 1.
     if (power > 0) {

@@ -15,6 +15,7 @@ declare -A allowed=(
   [win32]="console terminal"  # the key decoder, for a piped keyboard
   [vga]="console"
   [sdl]="console vga"
+  [web]="console vga"
   [screens]="console"
 )
 # System headers that mean system calls or a device, kept out of the model
