@@ -5,6 +5,7 @@
 // After the system headers: it defines many short macros.
 #include <term.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <optional>
@@ -12,9 +13,18 @@
 namespace quadrell {
 namespace {
 
+// Longer than any entry's name: not looked up.
+constexpr std::size_t kMaxEntryName = 128;
+
 // Looks `name` up in the terminfo database; true when it has an entry.
-// Nothing is written to the terminal.
+// Nothing is written to the terminal. A name that could be a path, or that
+// no entry can have, is not looked up.
 bool LoadEntry(const std::string& name) {
+  if (name.size() > kMaxEntryName || name.find('/') != std::string::npos ||
+      std::any_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
+    return false;
+  }
   int error = 0;
   return setupterm(name.c_str(), STDOUT_FILENO, &error) == 0 && error == 1;
 }
@@ -74,7 +84,6 @@ std::optional<TerminalDescription> ReadTerminalDescription(std::string& problem)
   TerminalDescription description;
   description.environment.term = Environment("TERM");
   description.environment.colorTerm = Environment("COLORTERM");
-  description.environment.codeset = LocaleCodeset();
   const std::string& term = description.environment.term;
   if (term.empty()) {
     problem = "TERM is not set; a terminal that can place the cursor is needed";
@@ -82,15 +91,18 @@ std::optional<TerminalDescription> ReadTerminalDescription(std::string& problem)
   }
   const std::string fallback = FallbackTerminalName(term);
   if (!LoadEntry(term) && (fallback.empty() || !LoadEntry(fallback))) {
-    problem = "the terminal \"" + term + "\" is not known to terminfo";
+    problem = "the terminal " + QuotedForMessage(term) + " is not known to terminfo";
     return std::nullopt;
   }
   description.entry = ReadLoadedEntry();
   del_curterm(cur_term);
-  if (!CanPlaceCursor(description.entry)) {
-    problem = "the terminal \"" + term + "\" cannot place the cursor";
+  if (const Refusal refusal = RefusalOf(description.entry); refusal != Refusal::kNone) {
+    problem =
+        "the terminal entry " + QuotedForMessage(term) + " " + std::string(RefusalReason(refusal));
     return std::nullopt;
   }
+  // Only for a terminal that is drawn on: loading an unknown locale costs.
+  description.environment.codeset = LocaleCodeset();
   return description;
 }
 

@@ -66,8 +66,9 @@ std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t at
 
 // CUP to an absolute position.
 std::string CursorPosition(Position to);
-// The same into `out` (room for 8 bytes), without the formatting functions
-// a signal handler must not call; returns its length.
+// The same into `out` (room for kMaxCursorPositionBytes), without the
+// formatting functions a signal handler must not call; returns its length.
+inline constexpr std::size_t kMaxCursorPositionBytes = 8;
 std::size_t FormatCursorPosition(int row, int column, char* out) noexcept;
 // The shortest way from `from` (unknown: only an absolute move will do) to
 // `to` without writing cells: CUP, CHA, CR, BS, LF and the relative moves.

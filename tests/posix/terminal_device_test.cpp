@@ -40,10 +40,12 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   }
   EXPECT_TRUE(SameSettings(pty.Settings(), before));
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(
-      sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033[?u\033[25H\u2550\033[6n\033[25H-\033[6n"
-                       "\033P$q q\033\\"))
-      << sent.substr(0, 40);
+  // The questions only after the first clear, and the cells the width
+  // probes wrote painted again at once.
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l")) << testing::PrintToString(sent.substr(0, 120));
+  const std::string questions =
+      "\033[?u\033[25H\u2550\033[6n\033[25H-\033[6n\033P$q q\033\\\033[25H  ";
+  EXPECT_LT(sent.find("\033[2J"), sent.find(questions)) << testing::PrintToString(sent);
   // Cursor where the program's was, then every setting undone, newest first,
   // with the shape the terminal said it had.
   EXPECT_TRUE(sent.ends_with("\033[5;7H\033[?2026l\033[2 q\033[?25h\033[0m\033[?7h"))
@@ -79,8 +81,9 @@ TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
     console.Flush();
   }
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l\033[?2026$p\033[?u\033[25H"))
-      << sent.substr(0, 40);
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l"))
+      << testing::PrintToString(sent.substr(0, 120));
+  EXPECT_LT(sent.find("abcdef"), sent.find("\033[?2026$p\033[?u\033[25H"));
   // Only the frame after the answer is synchronized.
   const std::size_t synchronized = sent.find("\033[?2026h");
   ASSERT_NE(synchronized, std::string::npos);

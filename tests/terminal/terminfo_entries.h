@@ -9,7 +9,7 @@ namespace quadrell::testing {
 
 inline TerminfoEntry XtermEntry() {
   return TerminfoEntry{
-      {"bce"},
+      {"bce", "XT"},
       {{"cup", "\x1b[%i%p1%d;%p2%dH"},
        {"csr", "\x1b[%i%p1%d;%p2%dr"},
        {"indn", "\x1b[%p1%dS"},
@@ -78,7 +78,7 @@ inline TerminfoEntry LinuxEntry() {
 // st: the editing keys arrive as these only in keypad mode.
 inline TerminfoEntry StEntry() {
   return TerminfoEntry{
-      {"bce"},
+      {"bce", "XT"},
       {{"cup", "\x1b[%i%p1%d;%p2%dH"},
        {"csr", "\x1b[%i%p1%d;%p2%dr"},
        {"indn", "\x1b[%p1%dS"},
