@@ -89,6 +89,13 @@ TerminfoEntry ReadLoadedEntry() {
       entry.strings.emplace(key, value);
     }
   }
+  for (const std::string_view name : kTerminfoNumbers) {
+    const std::string key(name);
+    // Absent: -1; not a number capability: -2.
+    if (const int value = tigetnum(key.c_str()); value >= 0) {
+      entry.numbers.emplace(key, value);
+    }
+  }
   return entry;
 }
 

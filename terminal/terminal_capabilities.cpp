@@ -161,6 +161,19 @@ TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
   capabilities.trueColour = environment.colorTerm == "truecolor" ||
                             environment.colorTerm == "24bit" || entry.flags.contains("RGB") ||
                             entry.flags.contains("Tc");
+  const auto colours = entry.numbers.find("colors");
+  const int colourCount = colours == entry.numbers.end() ? 0 : colours->second;
+  if (colourCount >= 16) {
+    capabilities.colourDepth = ColourDepth::kAnsi16;
+  } else if (colourCount >= 8) {
+    capabilities.colourDepth =
+        Has(entry, "bold") ? ColourDepth::kAnsi8 : ColourDepth::kAnsi8WithoutBold;
+  } else {
+    // Renditions are not what an erase fills with: every cell is written.
+    capabilities.colourDepth = ColourDepth::kMonochrome;
+    capabilities.backgroundColourErase = false;
+    capabilities.eraseCharacters = false;
+  }
   if (IsLinuxConsole(term)) {
     capabilities.cursorShapes = CursorShapes::kLinuxConsole;
   } else if (Has(entry, "Ss")) {

@@ -12,6 +12,7 @@
 
 #include "console/console_device.h"
 #include "terminal/glyph_set.h"
+#include "terminal/terminal_sequences.h"
 
 namespace quadrell {
 
@@ -22,13 +23,16 @@ inline constexpr std::string_view kTerminfoStrings[] = {
     "acsc",  "kich1", "kdch1", "khome", "kend",  "kcub1", "kcuf1", "kcuu1", "kcud1", "kf1",
     "kf2",   "kf3",   "kf4",   "kf5",   "kf6",   "kf7",   "kf8",   "kf9",   "kf10",  "kf11",
     "kf12",  "kIC",   "kDC",   "kHOM",  "kEND",  "kLFT",  "kRIT",  "kLFT5", "kRIT5", "kHOM5",
-    "kEND5", "kDC5",  "kIC5",  "knp",   "kNXT5", "Sync",
+    "kEND5", "kDC5",  "kIC5",  "knp",   "kNXT5", "Sync",  "bold",
 };
+inline constexpr std::string_view kTerminfoNumbers[] = {"colors"};
 
-// A terminfo entry as read: the flags that are set and the strings present.
+// A terminfo entry as read: the flags that are set, the strings and the
+// numbers present.
 struct TerminfoEntry {
   std::set<std::string, std::less<>> flags;
   std::map<std::string, std::string, std::less<>> strings;
+  std::map<std::string, int, std::less<>> numbers;
 };
 
 // What besides terminfo describes the terminal.
@@ -61,6 +65,8 @@ struct TerminalCapabilities {
   // mode 2026.
   bool synchronizedOutput = true;
   bool trueColour = false;
+  // How colours are shown without 24-bit colour: by the entry's colors#.
+  ColourDepth colourDepth = ColourDepth::kAnsi16;
   CursorShapes cursorShapes = CursorShapes::kDecscusr;
   // Whether start-up questions (cursor shape, modes, keyboard, glyph
   // widths) may be sent: only where the entry says the terminal takes
