@@ -52,15 +52,17 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
-// Keypad mode goes on with the other settings and off on the way out; the
-// answer that the terminal knows synchronized output is no key, and large
-// frames are synchronized from then on.
+// Keypad mode goes on with the other settings and off on the way out, its
+// strings whatever their length; the answer that the terminal knows
+// synchronized output is no key, and large frames are synchronized from
+// then on.
 TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
   PseudoTerminal pty;
   Collector output(pty.master());
   TerminalCapabilities capabilities;
-  capabilities.keypadOn = "\033[?1h\033=";
-  capabilities.keypadOff = "\033[?1l\033>";
+  // As an Ann Arbor entry has them: programmed keys, 38 bytes each.
+  capabilities.keypadOn = "\033P`>z~[[J`8xz~[[A`4xz~[[D`6xz~[[C`2xz~[[B\033\\";
+  capabilities.keypadOff = "\033P`>y~[[J`8xy~[[A`4xy~[[D`6xy~[[C`2xy~[[B\033\\";
   capabilities.synchronizedOutput = false;
   capabilities.cursorShapes = CursorShapes::kNone;
   {
@@ -81,7 +83,7 @@ TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
     console.Flush();
   }
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l"))
+  EXPECT_TRUE(sent.starts_with("\033[?7l" + capabilities.keypadOn + "\033[?25l"))
       << testing::PrintToString(sent.substr(0, 120));
   EXPECT_LT(sent.find("abcdef"), sent.find("\033[?2026$p\033[?u\033[25H"));
   // Only the frame after the answer is synchronized.
@@ -89,7 +91,7 @@ TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
   ASSERT_NE(synchronized, std::string::npos);
   EXPECT_EQ(synchronized, sent.rfind("\033[?2026h"));
   EXPECT_GT(synchronized, sent.find("abcdef"));
-  EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?25h\033[0m\033[?1l\033>\033[?7h"))
+  EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?25h\033[0m" + capabilities.keypadOff + "\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
