@@ -97,7 +97,8 @@ std::string_view RefusalReason(Refusal refusal);
 // `maxBytes` with "..." after the quote.
 std::string QuotedForMessage(std::string_view text, std::size_t maxBytes = 64);
 // The capabilities of a terminal whose entry and environment these are.
-// Synchronized output stays off until the terminal answers for it.
+// Synchronized output is on from the start where the entry has Sync, and
+// otherwise off until the terminal answers for it.
 TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
                                     const TerminalEnvironment& environment);
 // The name to look up for TERM when it has no entry of its own: an unknown

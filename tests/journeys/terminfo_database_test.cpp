@@ -20,6 +20,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 // After everything else: it defines many short macros.
 #include <term.h>
 
@@ -229,7 +232,18 @@ void AddFormatted(Entry& entry, const char* capability, const std::vector<std::v
 Entry EntryOf(const std::string& name) {
   Entry entry;
   int error = 0;
-  if (setupterm(name.c_str(), -1, &error) != 0) {
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // The library keeps what it read of an entry it declines (hc, gn).
+    __lsan::ScopedDisabler keptByTheLibrary;
+#endif
+    if (setupterm(name.c_str(), -1, &error) != 0) {
+      error = error == 1 ? 1 : 0;
+    } else {
+      error = -2;  // loaded
+    }
+  }
+  if (error != -2) {
     entry.kind = error == 1 ? Entry::kHardCopy : Entry::kGeneric;
     return entry;
   }
