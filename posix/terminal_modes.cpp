@@ -103,7 +103,7 @@ void TerminalModes::Finish() noexcept {
 }
 
 void TerminalModes::FinishFromSignal() noexcept {
-  if (state_ == kActive) {
+  if (state_ == kActive || state_ == kStandingAside) {
     GiveBack();
   }
   state_ = kFinished;
@@ -137,8 +137,11 @@ void TerminalModes::TryResume() noexcept {
 }
 
 void TerminalModes::Resume() noexcept {
-  if (state_ != kSuspended || !InForeground()) {
+  if (!suspended() || !InForeground()) {
     return;
+  }
+  if (state_ == kStandingAside) {
+    GiveBack();
   }
   MakeAgain();
   state_ = kActive;
@@ -149,12 +152,16 @@ bool TerminalModes::Continued() noexcept {
     return false;
   }
   if (!InForeground()) {
-    if (state_ == kSuspended) {
-      return false;  // given back already at the stop
-    }
     // The shell owns the terminal now; what stands on it is its own.
-    state_ = kSuspended;
+    if (state_ == kActive) {
+      state_ = kStandingAside;
+    }
     return false;
+  }
+  if (state_ != kSuspended) {
+    // Settings that push a state of the terminal's own (the keyboard
+    // protocol) must not be pushed twice.
+    GiveBack();
   }
   MakeAgain();
   state_ = kActive;

@@ -42,7 +42,7 @@ class TerminalModes {
 
   // Gives every setting back for good. Safe to call more than once.
   void Finish() noexcept;
-  bool suspended() const { return state_ == kSuspended; }
+  bool suspended() const { return state_ == kSuspended || state_ == kStandingAside; }
   // Resume for the program itself, outside the signal handlers.
   void TryResume() noexcept;
 
@@ -72,7 +72,9 @@ class TerminalModes {
     std::string make;
     std::string undo;
   };
-  enum State : int { kActive, kSuspended, kFinished };
+  // kStandingAside: continued in the background, the settings still made
+  // on the terminal but nothing written until the foreground.
+  enum State : int { kActive, kSuspended, kStandingAside, kFinished };
 
   std::size_t Add(Setting setting);
   // Makes the give-back buffer large enough for every way back; with the
