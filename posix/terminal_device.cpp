@@ -187,8 +187,9 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
       bytes += renderer_.Render(frame, 0);
     }
   } else if (frame.notice != shownNotice_) {
-    // The one resize request is only a hint that many terminals ignore.
-    if (!resizeAsked_) {
+    // The one resize request is only a hint that many terminals ignore,
+    // and an extension of xterm's: only where the entry says XT.
+    if (!resizeAsked_ && capabilities_.answersQuestions) {
       bytes += kResizeRequest;
       resizeAsked_ = true;
     }

@@ -348,5 +348,24 @@ TEST(TerminalConsole, AtTheSizeNoticeKeysWaitButABreakIsTakenAtOnce) {
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
+// The hint to resize is xterm's: only for an entry that says XT.
+TEST(TerminalConsole, TheResizeHintGoesOnlyToATerminalWithXtermsExtensions) {
+  for (const bool extensions : {true, false}) {
+    SCOPED_TRACE(extensions);
+    PseudoTerminal pty;
+    pty.SetSize(40, 10);
+    Collector output(pty.master());
+    TerminalCapabilities capabilities;
+    capabilities.answersQuestions = extensions;
+    {
+      TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+      console.Flush();
+    }
+    const std::string sent = output.Quiet();
+    EXPECT_NE(sent.find("QUADRELL needs a terminal"), std::string::npos);
+    EXPECT_EQ(sent.find("\033[8;25;80t") != std::string::npos, extensions);
+  }
+}
+
 }  // namespace
 }  // namespace quadrell
