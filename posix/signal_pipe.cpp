@@ -158,10 +158,11 @@ void SignalPipe::StopForReal() noexcept {
   sigset_t before;
   sigprocmask(SIG_UNBLOCK, &onlyStop, &before);
   raise(SIGTSTP);
-  // Continued (or never stopped: an orphaned process group ignores it).
+  // Continued: the handler of SIGCONT, held until this one returns, makes
+  // the settings again. Never stopped (an orphaned process group ignores
+  // the stop): the loop's next wait makes them again.
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
-  modes_.Resume();
   Tell(SIGCONT);
 }
 
@@ -180,7 +181,7 @@ void SignalPipe::OnSignal(int signal) {
         self->StopForReal();
         break;
       case Meeting::kContinue:
-        self->modes_.Resume();
+        self->modes_.Continued();
         self->Tell(SIGCONT);
         break;
       default:

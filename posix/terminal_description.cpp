@@ -5,18 +5,72 @@
 // After the system headers: it defines many short macros.
 #include <term.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace quadrell {
 namespace {
 
-// Looks `name` up in the terminfo database; true when it has an entry.
-// Nothing is written to the terminal.
-bool LoadEntry(const std::string& name) {
+// Longer than any entry's name: not looked up.
+constexpr std::size_t kMaxEntryName = 128;
+
+// What looking a name up in the terminfo database found.
+enum class Lookup { kLoaded, kHardCopy, kGenericOrMissing };
+
+// A name that could be a path, or that no entry can have, is not looked up.
+bool LooksLikeEntryName(const std::string& name) {
+  return name.size() <= kMaxEntryName && name.find('/') == std::string::npos &&
+         std::none_of(name.begin(), name.end(),
+                      [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+// Looks `name` up in the terminfo database. The library itself declines a
+// hard-copy entry (its error 1) and a generic one (error 0, as for a name it
+// does not have). Nothing is written to the terminal.
+Lookup LoadEntry(const std::string& name) {
+  if (!LooksLikeEntryName(name)) {
+    return Lookup::kGenericOrMissing;
+  }
   int error = 0;
-  return setupterm(name.c_str(), STDOUT_FILENO, &error) == 0 && error == 1;
+  if (setupterm(name.c_str(), STDOUT_FILENO, &error) == 0 && error == 1) {
+    return Lookup::kLoaded;
+  }
+  return error == 1 ? Lookup::kHardCopy : Lookup::kGenericOrMissing;
+}
+
+// Whether the database has an entry file for `name`, where the library
+// looks: TERMINFO, ~/.terminfo, TERMINFO_DIRS, then the system's folders;
+// each keeps an entry under its first letter, or its code in hexadecimal.
+bool EntryFileExists(const std::string& name) {
+  std::vector<std::string> folders;
+  const auto add = [&folders](const std::string& list) {
+    std::size_t start = 0;
+    for (std::size_t colon; (colon = list.find(':', start)) != std::string::npos;
+         start = colon + 1) {
+      folders.push_back(list.substr(start, colon - start));
+    }
+    folders.push_back(list.substr(start));
+  };
+  if (const char* terminfo = std::getenv("TERMINFO")) {
+    folders.emplace_back(terminfo);
+  }
+  if (const char* home = std::getenv("HOME")) {
+    folders.push_back(std::string(home) + "/.terminfo");
+  }
+  if (const char* dirs = std::getenv("TERMINFO_DIRS")) {
+    add(dirs);
+  }
+  add("/etc/terminfo:/lib/terminfo:/usr/share/terminfo:/usr/lib/terminfo");
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+  return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+    return !folder.empty() && (access((folder + "/" + name[0] + "/" + name).c_str(), R_OK) == 0 ||
+                               access((folder + "/" + hex + "/" + name).c_str(), R_OK) == 0);
+  });
 }
 
 TerminfoEntry ReadLoadedEntry() {
@@ -33,6 +87,13 @@ TerminfoEntry ReadLoadedEntry() {
     // Absent: null; not a string capability: (char*)-1.
     if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
       entry.strings.emplace(key, value);
+    }
+  }
+  for (const std::string_view name : kTerminfoNumbers) {
+    const std::string key(name);
+    // Absent: -1; not a number capability: -2.
+    if (const int value = tigetnum(key.c_str()); value >= 0) {
+      entry.numbers.emplace(key, value);
     }
   }
   return entry;
@@ -74,23 +135,38 @@ std::optional<TerminalDescription> ReadTerminalDescription(std::string& problem)
   TerminalDescription description;
   description.environment.term = Environment("TERM");
   description.environment.colorTerm = Environment("COLORTERM");
-  description.environment.codeset = LocaleCodeset();
   const std::string& term = description.environment.term;
   if (term.empty()) {
     problem = "TERM is not set; a terminal that can place the cursor is needed";
     return std::nullopt;
   }
+  Lookup lookup = LoadEntry(term);
   const std::string fallback = FallbackTerminalName(term);
-  if (!LoadEntry(term) && (fallback.empty() || !LoadEntry(fallback))) {
-    problem = "the terminal \"" + term + "\" is not known to terminfo";
+  if (lookup == Lookup::kGenericOrMissing && !fallback.empty() &&
+      !(LooksLikeEntryName(term) && EntryFileExists(term))) {
+    lookup = LoadEntry(fallback);
+  }
+  Refusal refusal = Refusal::kNone;
+  if (lookup == Lookup::kHardCopy) {
+    refusal = Refusal::kHardCopy;
+  } else if (lookup == Lookup::kGenericOrMissing) {
+    if (!LooksLikeEntryName(term) || !EntryFileExists(term)) {
+      problem = "the terminal " + QuotedForMessage(term) + " is not known to terminfo";
+      return std::nullopt;
+    }
+    refusal = Refusal::kGeneric;
+  } else {
+    description.entry = ReadLoadedEntry();
+    del_curterm(cur_term);
+    refusal = RefusalOf(description.entry);
+  }
+  if (refusal != Refusal::kNone) {
+    problem =
+        "the terminal entry " + QuotedForMessage(term) + " " + std::string(RefusalReason(refusal));
     return std::nullopt;
   }
-  description.entry = ReadLoadedEntry();
-  del_curterm(cur_term);
-  if (!CanPlaceCursor(description.entry)) {
-    problem = "the terminal \"" + term + "\" cannot place the cursor";
-    return std::nullopt;
-  }
+  // Only for a terminal that is drawn on: loading an unknown locale costs.
+  description.environment.codeset = LocaleCodeset();
   return description;
 }
 

@@ -17,7 +17,8 @@ struct TerminalDescription {
 };
 
 // The description for TERM as the environment has it, or nothing with
-// `problem` saying why (no TERM, no entry for it, no cursor addressing).
+// `problem` saying why (no TERM, no entry for it, an entry that cannot
+// place the cursor); whatever it quotes of TERM is safe to show.
 std::optional<TerminalDescription> ReadTerminalDescription(std::string& problem);
 
 }  // namespace quadrell

@@ -19,17 +19,13 @@
 namespace quadrell {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A lone Esc is the Esc key after this much silence.
 constexpr int kEscDelayMs = 25;
-// How long a terminal may take to say its cursor shape; one that has not
-// answered by then gets the default shape back at the end.
-constexpr std::chrono::milliseconds kShapeAnswerTime{100};
 // A keyboard that is a pipe kept full must not hold a discard forever.
 constexpr int kMaxDiscardReads = 16;
-// The box glyph whose width is asked: ═.
+// The box glyph whose width is asked: ═, and the cells it may cover.
 constexpr std::uint8_t kWidthProbeCode = 0xCD;
+constexpr int kWidthProbeCells = 2;
 // A program in the background whose stop signal is ignored (an orphaned
 // process group) looks at the terminal's owner again after this long.
 constexpr int kForegroundRetryMs = 250;
@@ -127,14 +123,18 @@ void TerminalDevice::TakeOver() {
 
 // The answers are read with the keys; the first frame does not wait for
 // them. Until the terminal says it knows synchronized output, frames go out
-// without it.
+// without it. The questions go out with the first frame of the screen,
+// after its clear (see Present).
 void TerminalDevice::AskQuestions() {
-  std::string questions(kSynchronizedOutputQuestion);
+  std::string questions;
+  if (!capabilities_.synchronizedOutput) {
+    questions += kSynchronizedOutputQuestion;
+  }
   questions += kKeyboardQuestion;
   if (capabilities_.glyphs.utf8()) {
     // The box glyph, then the same from the line-drawing set, each followed
-    // by the question where the cursor went; the first frame paints over
-    // them.
+    // by the question where the cursor went; the cells are painted again
+    // in the same write.
     questions += kGlyphWidthProbePlace;
     questions += capabilities_.glyphs.Text(kWidthProbeCode);
     questions += kCursorPositionQuestion;
@@ -145,17 +145,13 @@ void TerminalDevice::AskQuestions() {
   if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
     questions += kCursorShapeQuestion;
     shapeReply_.Expect();
-    shapeAnswerDeadline_ = Clock::now() + kShapeAnswerTime;
   }
-  pending_ += questions;
+  questions_ = std::move(questions);
 }
 
 TerminalDevice::~TerminalDevice() {
   try {
-    if (!pending_.empty() && !gone_) {
-      WriteAll(outFd_, pending_);
-    }
-    AwaitShapeAnswer();
+    TakeShapeAnswerIfThere();
   } catch (...) {
     // The terminal is given back below whatever happened before.
   }
@@ -175,7 +171,6 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
     return gone_;
   }
   std::string bytes;
-  bytes.swap(pending_);
   if (std::exchange(bell_, false)) {
     bytes += '\a';
   }
@@ -186,9 +181,15 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
       shownNotice_.clear();
     }
     bytes += renderer_.Render(frame, frame.scrolls);
+    if (!questions_.empty()) {
+      bytes += std::exchange(questions_, {});
+      renderer_.Forget(Position{kScreenRows, 1}, kWidthProbeCells);
+      bytes += renderer_.Render(frame, 0);
+    }
   } else if (frame.notice != shownNotice_) {
-    // The one resize request is only a hint that many terminals ignore.
-    if (!resizeAsked_) {
+    // The one resize request is only a hint that many terminals ignore,
+    // and an extension of xterm's: only where the entry says XT.
+    if (!resizeAsked_ && capabilities_.answersQuestions) {
       bytes += kResizeRequest;
       resizeAsked_ = true;
     }
@@ -381,26 +382,14 @@ bool TerminalDevice::OnSignals() {
   return false;
 }
 
-// At the end a terminal still has the rest of its answer time, so that its
-// own cursor shape can be given back; keys read meanwhile are not used.
-void TerminalDevice::AwaitShapeAnswer() {
-  while (shapeReply_.expecting() && !inputEnded_ && !gone_) {
-    const Clock::time_point now = Clock::now();
-    if (now >= shapeAnswerDeadline_) {
-      break;
-    }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(shapeAnswerDeadline_ - now);
+// An answer about the cursor shape that has come by the end is taken, so
+// that the terminal's own shape goes back; nothing waits for one that has
+// not (the default shape goes back then).
+void TerminalDevice::TakeShapeAnswerIfThere() {
+  if (shapeReply_.expecting() && !shapeReply_.answered() && !inputEnded_ && !gone_ &&
+      Readable(inFd_)) {
     Input ignored;
-    switch (WaitFor(static_cast<int>(left.count()), true)) {
-      case Woken::kInput:
-        ReadInput(ignored);
-        break;
-      case Woken::kSignal:
-        signals_.Drain();
-        break;
-      case Woken::kPause:
-        break;
-    }
+    ReadInput(ignored);
   }
 }
 

@@ -34,8 +34,7 @@ class TerminalDevice : public Device {
   // Keys from `inFd`, the screen on `outFd` (they may be the same terminal),
   // which has `capabilities` (by default a UTF-8 xterm).
   TerminalDevice(int inFd, int outFd, TerminalCapabilities capabilities = {});
-  // Waits out the rest of the cursor shape's answer time, then gives every
-  // terminal setting back.
+  // Gives every terminal setting back, without waiting for any answer.
   ~TerminalDevice() override;
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
@@ -63,7 +62,7 @@ class TerminalDevice : public Device {
   void ResolvePause(Input& input);
   void EndOfInput(Input& input, int error);
   bool OnSignals();
-  void AwaitShapeAnswer();
+  void TakeShapeAnswerIfThere();
 
   int inFd_;
   int outFd_;
@@ -78,15 +77,14 @@ class TerminalDevice : public Device {
   KeyDecoder decoder_;
   CursorShapeReply shapeReply_;
   std::size_t shapeUndo_ = 0;
-  std::chrono::steady_clock::time_point shapeAnswerDeadline_{};
   bool keyboardEnhanced_ = false;
   bool wideGlyphs_ = false;
   int widthAnswers_ = 0;
   bool inputEnded_ = false;
 
   ScreenRenderer renderer_;
-  // Goes out with the next frame: the questions, the resize request.
-  std::string pending_;
+  // The questions to the terminal, for the first frame of the screen.
+  std::string questions_;
   bool bell_ = false;
   // The notice as it stands on the terminal; empty while the screen does.
   std::vector<std::string> shownNotice_;

@@ -2,30 +2,29 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "posix/fd_write.h"
 #include "posix/signals_held.h"
 
 namespace quadrell {
 
-void TerminalModes::Bytes::Set(std::string_view bytes) {
-  if (bytes.size() > kMaxBytes) {
-    throw std::length_error("terminal setting sequence too long");
-  }
-  bytes.copy(data.data(), bytes.size());
-  size = bytes.size();
+std::size_t TerminalModes::Add(Setting setting) {
+  SignalsHeld held;
+  settings_.push_back(std::move(setting));
+  SizeGiveBackBuffer();
+  return settings_.size() - 1;
 }
 
-std::size_t TerminalModes::Add(const Setting& setting) {
-  if (count_ == kMaxSettings) {
-    throw std::length_error("too many terminal settings");
+void TerminalModes::SizeGiveBackBuffer() {
+  std::size_t size = std::max(kPlainClear.size(), kMaxCursorPositionBytes);
+  for (const Setting& setting : settings_) {
+    size += setting.undo.size();
   }
-  SignalsHeld held;
-  settings_[count_] = setting;
-  return count_++;
+  giveBack_.resize(size);
 }
 
 void TerminalModes::SetTermios(int fd, const termios& wanted) {
@@ -44,23 +43,23 @@ void TerminalModes::SetTermios(int fd, const termios& wanted) {
 
 void TerminalModes::Send(std::string_view make, std::string_view undo) {
   Setting setting;
-  setting.make.Set(make);
-  setting.undo.Set(undo);
-  Add(setting);
+  setting.make = make;
+  setting.undo = undo;
+  Add(std::move(setting));
   WriteAll(outFd_, make);
 }
 
 std::size_t TerminalModes::Record(std::string_view undo) {
   Setting setting;
-  setting.undo.Set(undo);
-  return Add(setting);
+  setting.undo = undo;
+  return Add(std::move(setting));
 }
 
 void TerminalModes::ReplaceUndo(std::size_t handle, std::string_view undo) {
-  Bytes bytes;
-  bytes.Set(undo);
+  std::string bytes(undo);
   SignalsHeld held;
-  settings_.at(handle).undo = bytes;
+  settings_.at(handle).undo.swap(bytes);
+  SizeGiveBackBuffer();
 }
 
 void TerminalModes::SetFinalCursor(int row, int column) {
@@ -74,23 +73,24 @@ void TerminalModes::SetClearAtEnd(bool clear) {
 // The cursor goes where the program left its own, then every setting is
 // undone, newest first, with all the bytes in one write.
 void TerminalModes::GiveBack() noexcept {
-  char buffer[kMaxBytes * (kMaxSettings + 1) + kPlainClear.size()];
+  char* const buffer = giveBack_.data();
   std::size_t size = 0;
   const auto append = [&](std::string_view bytes) {
     bytes.copy(buffer + size, bytes.size());
     size += bytes.size();
   };
+  const std::size_t count = settings_.size();
   if (clearAtEnd_.load(std::memory_order_relaxed)) {
     append(kPlainClear);
   } else if (const int cursor = finalCursor_.load(std::memory_order_relaxed); cursor != 0) {
     size += FormatCursorPosition(cursor / 256, cursor % 256, buffer + size);
   }
-  for (std::size_t i = count_; i-- > 0;) {
-    append(settings_[i].undo.View());
+  for (std::size_t i = count; i-- > 0;) {
+    append(settings_[i].undo);
   }
   WriteAll(outFd_, buffer, size);
   // TCSANOW: a handler must never wait for output that may never drain.
-  for (std::size_t i = count_; i-- > 0;) {
+  for (std::size_t i = count; i-- > 0;) {
     if (settings_[i].isTermios) {
       tcsetattr(settings_[i].fd, TCSANOW, &settings_[i].before);
     }
@@ -103,7 +103,7 @@ void TerminalModes::Finish() noexcept {
 }
 
 void TerminalModes::FinishFromSignal() noexcept {
-  if (state_ == kActive) {
+  if (state_ == kActive || state_ == kStandingAside) {
     GiveBack();
   }
   state_ = kFinished;
@@ -121,9 +121,9 @@ void TerminalModes::Suspend() noexcept {
 // terminal is the keyboard's when that is one, else the screen's.
 bool TerminalModes::InForeground() const noexcept {
   int terminal = outFd_;
-  for (std::size_t i = 0; i < count_; ++i) {
-    if (settings_[i].isTermios) {
-      terminal = settings_[i].fd;
+  for (const Setting& setting : settings_) {
+    if (setting.isTermios) {
+      terminal = setting.fd;
       break;
     }
   }
@@ -137,18 +137,45 @@ void TerminalModes::TryResume() noexcept {
 }
 
 void TerminalModes::Resume() noexcept {
-  if (state_ != kSuspended || !InForeground()) {
+  if (!suspended() || !InForeground()) {
     return;
   }
-  for (std::size_t i = 0; i < count_; ++i) {
-    const Setting& setting = settings_[i];
+  if (state_ == kStandingAside) {
+    GiveBack();
+  }
+  MakeAgain();
+  state_ = kActive;
+}
+
+bool TerminalModes::Continued() noexcept {
+  if (state_ == kFinished) {
+    return false;
+  }
+  if (!InForeground()) {
+    // The shell owns the terminal now; what stands on it is its own.
+    if (state_ == kActive) {
+      state_ = kStandingAside;
+    }
+    return false;
+  }
+  if (state_ != kSuspended) {
+    // Settings that push a state of the terminal's own (the keyboard
+    // protocol) must not be pushed twice.
+    GiveBack();
+  }
+  MakeAgain();
+  state_ = kActive;
+  return true;
+}
+
+void TerminalModes::MakeAgain() noexcept {
+  for (const Setting& setting : settings_) {
     if (setting.isTermios) {
       tcsetattr(setting.fd, TCSANOW, &setting.made);
     } else {
-      WriteAll(outFd_, setting.make.View());
+      WriteAll(outFd_, setting.make);
     }
   }
-  state_ = kActive;
 }
 
 }  // namespace quadrell

@@ -7,11 +7,12 @@
 
 #include <termios.h>
 
-#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/terminal_sequences.h"
 
@@ -41,7 +42,7 @@ class TerminalModes {
 
   // Gives every setting back for good. Safe to call more than once.
   void Finish() noexcept;
-  bool suspended() const { return state_ == kSuspended; }
+  bool suspended() const { return state_ == kSuspended || state_ == kStandingAside; }
   // Resume for the program itself, outside the signal handlers.
   void TryResume() noexcept;
 
@@ -53,34 +54,41 @@ class TerminalModes {
   // Makes every setting again after Suspend, if the program is in the
   // terminal's foreground; otherwise it stays suspended for the next try.
   void Resume() noexcept;
+  // The process was continued after a stop it may not have seen coming
+  // (SIGSTOP): in the foreground every setting is made again, since the
+  // shell may have put its own back meanwhile; in the background nothing is
+  // written and the settings wait, suspended, for the foreground. True when
+  // the settings are in force afterwards.
+  bool Continued() noexcept;
 
  private:
-  static constexpr std::size_t kMaxSettings = 12;
-  static constexpr std::size_t kMaxBytes = 24;
-
-  struct Bytes {
-    std::array<char, kMaxBytes> data{};
-    std::size_t size = 0;
-    void Set(std::string_view bytes);
-    std::string_view View() const { return {data.data(), size}; }
-  };
+  // Any length: the strings are the entry's own. They are stored when a
+  // setting is made, so the handlers only read them.
   struct Setting {
     bool isTermios = false;
     int fd = -1;
     termios before{};
     termios made{};
-    Bytes make;
-    Bytes undo;
+    std::string make;
+    std::string undo;
   };
-  enum State : int { kActive, kSuspended, kFinished };
+  // kStandingAside: continued in the background, the settings still made
+  // on the terminal but nothing written until the foreground.
+  enum State : int { kActive, kSuspended, kStandingAside, kFinished };
 
-  std::size_t Add(const Setting& setting);
+  std::size_t Add(Setting setting);
+  // Makes the give-back buffer large enough for every way back; with the
+  // program's signals held.
+  void SizeGiveBackBuffer();
   void GiveBack() noexcept;
+  void MakeAgain() noexcept;
   bool InForeground() const noexcept;
 
   int outFd_;
-  std::array<Setting, kMaxSettings> settings_{};
-  std::size_t count_ = 0;
+  std::vector<Setting> settings_;
+  // Where GiveBack puts its bytes together: sized beforehand, since a
+  // handler must not allocate.
+  std::vector<char> giveBack_;
   // Row and column packed as row * 256 + column, 0 for none: set on every
   // key, so it is one atomic store rather than a section with signals held.
   std::atomic<int> finalCursor_{0};

@@ -62,7 +62,7 @@ class ScreenPainter {
   void WriteRepeated(int row, int column, Cell cell, int count);
   const std::string& Glyph(std::uint8_t code) const { return capabilities_->glyphs.Text(code); }
   ColourDepth Depth() const {
-    return capabilities_->trueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
+    return capabilities_->trueColour ? ColourDepth::kTrueColour : capabilities_->colourDepth;
   }
   // Moving right over cells already shown in the colours in force: sending
   // them again may be shorter than a cursor movement.

@@ -170,6 +170,15 @@ std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
   return output;
 }
 
+void ScreenRenderer::Forget(Position from, int count) {
+  CellRow& row = shown_.cells.at(static_cast<std::size_t>(from.row - 1));
+  for (int column = from.column; column < from.column + count && column <= kScreenColumns;
+       ++column) {
+    row[static_cast<std::size_t>(column - 1)] = kUnknownCell;
+  }
+  terminal_.cursor.reset();
+}
+
 void ScreenRenderer::Invalidate() {
   valid_ = false;
   terminal_ = TerminalState{};

@@ -26,6 +26,9 @@ class ScreenRenderer {
   // The terminal's contents are unknown (after a resize or a resume): the
   // next Render repaints every cell.
   void Invalidate();
+  // Something else was written over `count` cells from `from` (on one row)
+  // and left the cursor anywhere: the next Render writes them again.
+  void Forget(Position from, int count);
   // The terminal answered that it knows synchronized output.
   void UseSynchronizedOutput() { capabilities_.synchronizedOutput = true; }
   // Glyphs from now on in `glyphs`; the next Render repaints every cell.

@@ -53,11 +53,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"knp", Ext(ExtendedKey::kOther)},
 };
 
-// Families whose members take DECSCUSR and answer (or quietly ignore) the
-// start-up questions, though their entries may not say so.
-constexpr std::string_view kXtermLikeNames[] = {"xterm", "tmux", "st",      "alacritty", "foot",
-                                                "kitty", "vte",  "wezterm", "contour"};
-
 bool Has(const TerminfoEntry& entry, std::string_view name) {
   return entry.strings.contains(name);
 }
@@ -65,16 +60,6 @@ bool Has(const TerminfoEntry& entry, std::string_view name) {
 std::string StringOf(const TerminfoEntry& entry, std::string_view name) {
   const auto found = entry.strings.find(name);
   return found == entry.strings.end() ? std::string() : found->second;
-}
-
-// "xterm", "xterm-256color", "st-256color", "tmux-direct": the family name
-// and then nothing or a dash.
-bool IsXtermLike(std::string_view term) {
-  return std::any_of(
-      std::begin(kXtermLikeNames), std::end(kXtermLikeNames), [term](std::string_view family) {
-        return term.starts_with(family) &&
-               (term.size() == family.size() || term[family.size()] == '-' || family == "xterm");
-      });
 }
 
 bool IsLinuxConsole(std::string_view term) {
@@ -85,10 +70,6 @@ bool IsLinuxConsole(std::string_view term) {
 // knows none of the start-up questions.
 bool IsSt(std::string_view term) {
   return term == "st" || term.starts_with("st-");
-}
-
-bool IsScreen(std::string_view term) {
-  return term == "screen" || term.starts_with("screen.") || term.starts_with("screen-");
 }
 
 std::vector<KeyString> KeyStringsOf(const TerminfoEntry& entry) {
@@ -116,8 +97,56 @@ GlyphSet GlyphsOf(const TerminfoEntry& entry, std::string_view codeset) {
 
 }  // namespace
 
-bool CanPlaceCursor(const TerminfoEntry& entry) {
-  return Has(entry, "cup");
+Refusal RefusalOf(const TerminfoEntry& entry) {
+  if (entry.flags.contains("hc")) {
+    return Refusal::kHardCopy;
+  }
+  if (entry.flags.contains("gn")) {
+    return Refusal::kGeneric;
+  }
+  if (!Has(entry, "cup")) {
+    return Refusal::kNoCursorPlacing;
+  }
+  return Refusal::kNone;
+}
+
+std::string_view RefusalReason(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::kHardCopy:
+      return "is a hard-copy terminal (hc), which cannot place the cursor";
+    case Refusal::kGeneric:
+      return "is a generic line type (gn), which says nothing of placing the cursor";
+    case Refusal::kNoCursorPlacing:
+      return "has no way to place the cursor (no cup)";
+    case Refusal::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string QuotedForMessage(std::string_view text, std::size_t maxBytes) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (const char c : text.substr(0, maxBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '"' || byte == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte == 0x1b) {
+      quoted += "\\e";
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xf];
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  if (text.size() > maxBytes) {
+    quoted += "...";
+  }
+  return quoted;
 }
 
 TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
@@ -128,18 +157,31 @@ TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
   capabilities.eraseCharacters = Has(entry, "ech");
   capabilities.repeat = Has(entry, "rep");
   capabilities.regionScroll = Has(entry, "csr") && Has(entry, "indn");
-  capabilities.synchronizedOutput = false;
+  capabilities.synchronizedOutput = Has(entry, "Sync");
   capabilities.trueColour = environment.colorTerm == "truecolor" ||
                             environment.colorTerm == "24bit" || entry.flags.contains("RGB") ||
                             entry.flags.contains("Tc");
+  const auto colours = entry.numbers.find("colors");
+  const int colourCount = colours == entry.numbers.end() ? 0 : colours->second;
+  if (colourCount >= 16) {
+    capabilities.colourDepth = ColourDepth::kAnsi16;
+  } else if (colourCount >= 8) {
+    capabilities.colourDepth =
+        Has(entry, "bold") ? ColourDepth::kAnsi8 : ColourDepth::kAnsi8WithoutBold;
+  } else {
+    // Renditions are not what an erase fills with: every cell is written.
+    capabilities.colourDepth = ColourDepth::kMonochrome;
+    capabilities.backgroundColourErase = false;
+    capabilities.eraseCharacters = false;
+  }
   if (IsLinuxConsole(term)) {
     capabilities.cursorShapes = CursorShapes::kLinuxConsole;
-  } else if (Has(entry, "Ss") || IsXtermLike(term)) {
+  } else if (Has(entry, "Ss")) {
     capabilities.cursorShapes = CursorShapes::kDecscusr;
   } else {
     capabilities.cursorShapes = CursorShapes::kNone;
   }
-  capabilities.answersQuestions = (IsXtermLike(term) && !IsSt(term)) || IsScreen(term);
+  capabilities.answersQuestions = entry.flags.contains("XT") && !IsSt(term);
   capabilities.keypadOn = StringOf(entry, "smkx");
   capabilities.keypadOff = StringOf(entry, "rmkx");
   capabilities.keys = KeyStringsOf(entry);

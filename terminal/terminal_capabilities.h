@@ -12,23 +12,27 @@
 
 #include "console/console_device.h"
 #include "terminal/glyph_set.h"
+#include "terminal/terminal_sequences.h"
 
 namespace quadrell {
 
 // The terminfo capabilities read, by their terminfo names.
-inline constexpr std::string_view kTerminfoFlags[] = {"bce", "Tc", "RGB"};
+inline constexpr std::string_view kTerminfoFlags[] = {"bce", "Tc", "RGB", "XT", "hc", "gn"};
 inline constexpr std::string_view kTerminfoStrings[] = {
-    "cup",   "csr",   "indn",  "ech",   "rep",   "Ss",   "smkx",  "rmkx",  "smacs",
-    "rmacs", "acsc",  "kich1", "kdch1", "khome", "kend", "kcub1", "kcuf1", "kcuu1",
-    "kcud1", "kf1",   "kf2",   "kf3",   "kf4",   "kf5",  "kf6",   "kf7",   "kf8",
-    "kf9",   "kf10",  "kf11",  "kf12",  "kIC",   "kDC",  "kHOM",  "kEND",  "kLFT",
-    "kRIT",  "kLFT5", "kRIT5", "kHOM5", "kEND5", "kDC5", "kIC5",  "knp",   "kNXT5",
+    "cup",   "csr",   "indn",  "ech",   "rep",   "Ss",    "smkx",  "rmkx",  "smacs", "rmacs",
+    "acsc",  "kich1", "kdch1", "khome", "kend",  "kcub1", "kcuf1", "kcuu1", "kcud1", "kf1",
+    "kf2",   "kf3",   "kf4",   "kf5",   "kf6",   "kf7",   "kf8",   "kf9",   "kf10",  "kf11",
+    "kf12",  "kIC",   "kDC",   "kHOM",  "kEND",  "kLFT",  "kRIT",  "kLFT5", "kRIT5", "kHOM5",
+    "kEND5", "kDC5",  "kIC5",  "knp",   "kNXT5", "Sync",  "bold",
 };
+inline constexpr std::string_view kTerminfoNumbers[] = {"colors"};
 
-// A terminfo entry as read: the flags that are set and the strings present.
+// A terminfo entry as read: the flags that are set, the strings and the
+// numbers present.
 struct TerminfoEntry {
   std::set<std::string, std::less<>> flags;
   std::map<std::string, std::string, std::less<>> strings;
+  std::map<std::string, int, std::less<>> numbers;
 };
 
 // What besides terminfo describes the terminal.
@@ -57,12 +61,16 @@ struct TerminalCapabilities {
   bool eraseCharacters = true;  // ECH
   bool repeat = false;          // REP: CSI n b repeats the glyph before it
   bool regionScroll = true;     // a scroll region and SU
-  // Set once the terminal has said that it knows mode 2026.
+  // Where the entry has Sync, or once the terminal has said that it knows
+  // mode 2026.
   bool synchronizedOutput = true;
   bool trueColour = false;
+  // How colours are shown without 24-bit colour: by the entry's colors#.
+  ColourDepth colourDepth = ColourDepth::kAnsi16;
   CursorShapes cursorShapes = CursorShapes::kDecscusr;
-  // Whether start-up questions (cursor shape, modes, keyboard) may be
-  // sent: only to terminals known to answer them or ignore them quietly.
+  // Whether start-up questions (cursor shape, modes, keyboard, glyph
+  // widths) may be sent: only where the entry says the terminal takes
+  // xterm's extensions (XT).
   bool answersQuestions = true;
   std::string keypadOn;
   std::string keypadOff;
@@ -73,10 +81,24 @@ struct TerminalCapabilities {
   LineDrawing lineDrawing;
 };
 
-// Whether the entry can place the cursor at all (cup).
-bool CanPlaceCursor(const TerminfoEntry& entry);
+// Why the screens cannot be drawn on a terminal with this entry.
+enum class Refusal : std::uint8_t {
+  kNone,
+  kHardCopy,         // hc: it prints on paper
+  kGeneric,          // gn: a generic line type, not a real terminal
+  kNoCursorPlacing,  // no cup
+};
+Refusal RefusalOf(const TerminfoEntry& entry);
+// What the entry lacks, for the line that says why; empty for kNone.
+std::string_view RefusalReason(Refusal refusal);
+// `text` from the environment in double quotes for a message: control and
+// non-ASCII bytes, the quote and the backslash escaped, so that nothing of
+// it can act on the terminal that shows the message, and cut after
+// `maxBytes` with "..." after the quote.
+std::string QuotedForMessage(std::string_view text, std::size_t maxBytes = 64);
 // The capabilities of a terminal whose entry and environment these are.
-// Synchronized output stays off until the terminal answers for it.
+// Synchronized output is on from the start where the entry has Sync, and
+// otherwise off until the terminal answers for it.
 TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
                                     const TerminalEnvironment& environment);
 // The name to look up for TERM when it has no entry of its own: an unknown

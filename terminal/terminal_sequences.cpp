@@ -78,6 +78,53 @@ std::string Csi(const std::string& parameters, char final) {
   return "\x1b[" + parameters + final;
 }
 
+// The depths whose every change is a reset and the whole attribute: bold
+// and the renditions cannot be undone one by one on every terminal.
+bool ChangesWhole(ColourDepth depth) {
+  return depth == ColourDepth::kAnsi8 || depth == ColourDepth::kAnsi8WithoutBold ||
+         depth == ColourDepth::kMonochrome;
+}
+
+// Renditions without colour by the PC background: see ColourDepth.
+constexpr std::array<const char*, 8> kMonochromeBackground = {"", "4", "7", "7", "4", "4", "7", ""};
+
+std::string WholeAttribute(std::uint8_t attribute, ColourDepth depth) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 7;
+  const bool bright = foreground >= 8;
+  const std::string blink = Blinks(attribute) ? "5" : "";
+  switch (depth) {
+    case ColourDepth::kMonochrome:
+      return Join({"0", kMonochromeBackground[background], bright ? "1" : "", blink});
+    case ColourDepth::kAnsi8WithoutBold:
+      return Join({"0", std::to_string(30 + kPcToAnsi[foreground & 7]),
+                   std::to_string(40 + kPcToAnsi[background]), blink});
+    default:
+      return Join({"0", std::to_string(30 + kPcToAnsi[foreground & 7]),
+                   std::to_string(40 + kPcToAnsi[background]), bright ? "1" : "", blink});
+  }
+}
+
+// The SGR of every attribute at a depth that changes the whole, made once.
+const std::string& WholeChange(std::uint8_t attribute, ColourDepth depth) {
+  static const std::array<std::array<std::string, 256>, 3> kTables = [] {
+    std::array<std::array<std::string, 256>, 3> tables;
+    const ColourDepth depths[] = {ColourDepth::kAnsi8, ColourDepth::kAnsi8WithoutBold,
+                                  ColourDepth::kMonochrome};
+    for (std::size_t d = 0; d < 3; ++d) {
+      for (int a = 0; a < 256; ++a) {
+        tables[d][static_cast<std::size_t>(a)] =
+            Csi(WholeAttribute(static_cast<std::uint8_t>(a), depths[d]), 'm');
+      }
+    }
+    return tables;
+  }();
+  const std::size_t table = depth == ColourDepth::kAnsi8              ? 0
+                            : depth == ColourDepth::kAnsi8WithoutBold ? 1
+                                                                      : 2;
+  return kTables[table][attribute];
+}
+
 // A count parameter, left out when it is the default 1.
 std::string Count(int count) {
   return count == 1 ? std::string() : std::to_string(count);
@@ -187,6 +234,9 @@ std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t at
   if (current == attribute) {
     return {};
   }
+  if (ChangesWhole(depth)) {
+    return WholeChange(attribute, depth);
+  }
   const std::string full =
       Join({"0", ForegroundParameter(attribute, depth), BackgroundParameter(attribute, depth),
             Blinks(attribute) ? "5" : ""});
@@ -262,6 +312,9 @@ int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attr
                           ColourDepth depth) {
   if (current == attribute) {
     return 0;
+  }
+  if (ChangesWhole(depth)) {
+    return static_cast<int>(WholeChange(attribute, depth).size());
   }
   const auto foreground = static_cast<int>(ForegroundParameter(attribute, depth).size());
   const auto background = static_cast<int>(BackgroundParameter(attribute, depth).size());

@@ -59,15 +59,28 @@ std::string NoticeBytes(const std::vector<std::string>& rows);
 // The SGR that turns the colours in force (unknown: nothing assumed) into
 // those of `attribute`: only the parts that change, or a reset and all of
 // them when that is shorter. Empty when nothing changes.
-// Colours as the 16 ANSI colours, or as the standard palette's RGB values.
-enum class ColourDepth : std::uint8_t { kAnsi16, kTrueColour };
+// Colours as the 16 ANSI colours, as the standard palette's RGB values, as
+// 8 colours (the bright foregrounds as bold, or as their dark halves where
+// the terminal has no bold), or without colours: the screen's cyan and the
+// other light backgrounds (green, brown) in reverse video, blue, red and
+// magenta underlined, grey and black plain; a bright foreground bold. So
+// fields and bars (blue) stay apart from panels (grey) and from the
+// screen's background (cyan).
+enum class ColourDepth : std::uint8_t {
+  kAnsi16,
+  kTrueColour,
+  kAnsi8,
+  kAnsi8WithoutBold,
+  kMonochrome,
+};
 std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t attribute,
                             ColourDepth depth = ColourDepth::kAnsi16);
 
 // CUP to an absolute position.
 std::string CursorPosition(Position to);
-// The same into `out` (room for 8 bytes), without the formatting functions
-// a signal handler must not call; returns its length.
+// The same into `out` (room for kMaxCursorPositionBytes), without the
+// formatting functions a signal handler must not call; returns its length.
+inline constexpr std::size_t kMaxCursorPositionBytes = 8;
 std::size_t FormatCursorPosition(int row, int column, char* out) noexcept;
 // The shortest way from `from` (unknown: only an absolute move will do) to
 // `to` without writing cells: CUP, CHA, CR, BS, LF and the relative moves.

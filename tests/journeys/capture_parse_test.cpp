@@ -26,7 +26,9 @@ TEST(CaptureParse, SgrColoursBecomeTextAttributes) {
       {"\033[5m\033[90m\033[47m", 0xF8},
       {"\033[38;5;12m\033[48;5;2m", 0x29},
       {"\033[37m", std::nullopt},
-      {"\033[1m\033[30;47m", std::nullopt},
+      // Bold on a dark foreground is its bright half, as with 8 colours.
+      {"\033[1m\033[30;47m", 0x78},
+      {"\033[1;37;44m\033[22m", 0x17},
       {"\033[30;47m\033[7m", std::nullopt},
       {"\033[30;105m", std::nullopt},
       {"\033[38;2;1;2;3m\033[40m", std::nullopt},
@@ -34,6 +36,22 @@ TEST(CaptureParse, SgrColoursBecomeTextAttributes) {
   for (const Case& c : cases) {
     const std::string capture = std::string(c.sgr) + "x";
     EXPECT_EQ(ParseCapture(capture).cells[0][0].attribute(), c.attribute) << capture.substr(1);
+  }
+}
+
+// A terminal without colours: the renditions as the letters of their legend.
+TEST(CaptureParse, RenditionsWithoutColoursBecomeLetters) {
+  const struct {
+    const char* sgr;
+    char letter;
+  } cases[] = {
+      {"", '.'},          {"\033[1m", 'b'},         {"\033[7m", 'r'},
+      {"\033[7;1m", 'R'}, {"\033[4m", 'u'},         {"\033[1;4m", 'U'},
+      {"\033[4;7m", '?'}, {"\033[7m\033[27m", '.'}, {"\033[31m\033[7m", '?'},
+  };
+  for (const auto& [sgr, letter] : cases) {
+    const std::string capture = std::string(sgr) + "x";
+    EXPECT_EQ(ParseCapture(capture).cells[0][0].RenditionLetter(), letter) << capture.substr(1);
   }
 }
 

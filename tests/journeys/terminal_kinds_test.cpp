@@ -39,25 +39,39 @@ TEST(TerminalKinds, InsideGnuScreenTheScreensAreTheSame) {
   fs::remove_all(screenDir);
 }
 
-// TERM=dumb, TERM unset, and a TERM that terminfo does not know: one line
-// on standard error, status 1, and the terminal left exactly as it was.
+// TERM=dumb, TERM unset, a TERM that terminfo does not know, entries that
+// print on paper or are generic, and TERMs that would act on the terminal
+// if they were shown as they are: one line on standard error that names
+// the entry and what it lacks, status 1, and the terminal left exactly as
+// it was.
 TEST(TerminalKinds, ATerminalThatCannotPlaceTheCursorIsLeftUntouched) {
+  const std::string cut(64, 'x');
   const struct {
-    const char* setting;
-    const char* line;
+    std::string setting;  // shell words before the program
+    std::string line;
   } cases[] = {
-      {"TERM=dumb", "quadrell: the terminal \"dumb\" cannot place the cursor\n"},
+      {"TERM=dumb",
+       "quadrell: the terminal entry \"dumb\" has no way to place the cursor (no cup)\n"},
       {"-u TERM", "quadrell: TERM is not set; a terminal that can place the cursor is needed\n"},
       {"TERM=no-such-terminal",
        "quadrell: the terminal \"no-such-terminal\" is not known to terminfo\n"},
+      {"TERM=tty33",
+       "quadrell: the terminal entry \"tty33\" is a hard-copy terminal (hc), which cannot place "
+       "the cursor\n"},
+      {"TERM=unknown",
+       "quadrell: the terminal entry \"unknown\" is a generic line type (gn), which says nothing "
+       "of placing the cursor\n"},
+      {"TERM=\"$(printf '\\033[2J\\033]0;T\\007')\"",
+       "quadrell: the terminal \"\\e[2J\\e]0;T\\x07\" is not known to terminfo\n"},
+      {"TERM=$(printf 'x%.0s' $(seq 4000))",
+       "quadrell: the terminal \"" + cut + "\"... is not known to terminfo\n"},
   };
   for (const auto& [setting, line] : cases) {
     SCOPED_TRACE(setting);
     const fs::path errors =
         fs::temp_directory_path() / ("quadrell-errors-" + std::to_string(getpid()));
     TmuxTerminal terminal(
-        {"sh", "-c",
-         std::string("exec env ") + setting + " " + QUADRELL_PROGRAM + " 2>" + errors.string()});
+        {"sh", "-c", "exec env " + setting + " " + QUADRELL_PROGRAM + " 2>" + errors.string()});
     EXPECT_EQ(terminal.WaitForExit(), 1);
     EXPECT_EQ(terminal.TtyAfter(), terminal.TtyBefore());
     std::ifstream file(errors);

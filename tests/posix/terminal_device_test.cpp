@@ -40,25 +40,29 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   }
   EXPECT_TRUE(SameSettings(pty.Settings(), before));
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(
-      sent.starts_with("\033[?7l\033[?25l\033[?2026$p\033[?u\033[25H\u2550\033[6n\033[25H-\033[6n"
-                       "\033P$q q\033\\"))
-      << sent.substr(0, 40);
+  // The questions only after the first clear, and the cells the width
+  // probes wrote painted again at once.
+  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l")) << testing::PrintToString(sent.substr(0, 120));
+  const std::string questions =
+      "\033[?u\033[25H\u2550\033[6n\033[25H-\033[6n\033P$q q\033\\\033[25H  ";
+  EXPECT_LT(sent.find("\033[2J"), sent.find(questions)) << testing::PrintToString(sent);
   // Cursor where the program's was, then every setting undone, newest first,
   // with the shape the terminal said it had.
   EXPECT_TRUE(sent.ends_with("\033[5;7H\033[?2026l\033[2 q\033[?25h\033[0m\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
-// Keypad mode goes on with the other settings and off on the way out; the
-// answer that the terminal knows synchronized output is no key, and large
-// frames are synchronized from then on.
+// Keypad mode goes on with the other settings and off on the way out, its
+// strings whatever their length; the answer that the terminal knows
+// synchronized output is no key, and large frames are synchronized from
+// then on.
 TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
   PseudoTerminal pty;
   Collector output(pty.master());
   TerminalCapabilities capabilities;
-  capabilities.keypadOn = "\033[?1h\033=";
-  capabilities.keypadOff = "\033[?1l\033>";
+  // As an Ann Arbor entry has them: programmed keys, 38 bytes each.
+  capabilities.keypadOn = "\033P`>z~[[J`8xz~[[A`4xz~[[D`6xz~[[C`2xz~[[B\033\\";
+  capabilities.keypadOff = "\033P`>y~[[J`8xy~[[A`4xy~[[D`6xy~[[C`2xy~[[B\033\\";
   capabilities.synchronizedOutput = false;
   capabilities.cursorShapes = CursorShapes::kNone;
   {
@@ -79,14 +83,15 @@ TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
     console.Flush();
   }
   const std::string sent = output.Quiet();
-  EXPECT_TRUE(sent.starts_with("\033[?7l\033[?1h\033=\033[?25l\033[?2026$p\033[?u\033[25H"))
-      << sent.substr(0, 40);
+  EXPECT_TRUE(sent.starts_with("\033[?7l" + capabilities.keypadOn + "\033[?25l"))
+      << testing::PrintToString(sent.substr(0, 120));
+  EXPECT_LT(sent.find("abcdef"), sent.find("\033[?2026$p\033[?u\033[25H"));
   // Only the frame after the answer is synchronized.
   const std::size_t synchronized = sent.find("\033[?2026h");
   ASSERT_NE(synchronized, std::string::npos);
   EXPECT_EQ(synchronized, sent.rfind("\033[?2026h"));
   EXPECT_GT(synchronized, sent.find("abcdef"));
-  EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?25h\033[0m\033[?1l\033>\033[?7h"))
+  EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?25h\033[0m" + capabilities.keypadOff + "\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
@@ -341,6 +346,25 @@ TEST(TerminalConsole, AtTheSizeNoticeKeysWaitButABreakIsTakenAtOnce) {
   // The notice is cleared before every setting is given back.
   EXPECT_TRUE(sent.ends_with("\033[0m\033[H\033[2J\033[?2026l\033[0 q\033[?25h\033[0m\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
+}
+
+// The hint to resize is xterm's: only for an entry that says XT.
+TEST(TerminalConsole, TheResizeHintGoesOnlyToATerminalWithXtermsExtensions) {
+  for (const bool extensions : {true, false}) {
+    SCOPED_TRACE(extensions);
+    PseudoTerminal pty;
+    pty.SetSize(40, 10);
+    Collector output(pty.master());
+    TerminalCapabilities capabilities;
+    capabilities.answersQuestions = extensions;
+    {
+      TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
+      console.Flush();
+    }
+    const std::string sent = output.Quiet();
+    EXPECT_NE(sent.find("QUADRELL needs a terminal"), std::string::npos);
+    EXPECT_EQ(sent.find("\033[8;25;80t") != std::string::npos, extensions);
+  }
 }
 
 }  // namespace

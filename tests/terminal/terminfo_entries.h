@@ -9,7 +9,7 @@ namespace quadrell::testing {
 
 inline TerminfoEntry XtermEntry() {
   return TerminfoEntry{
-      {"bce"},
+      {"bce", "XT"},
       {{"cup", "\x1b[%i%p1%d;%p2%dH"},
        {"csr", "\x1b[%i%p1%d;%p2%dr"},
        {"indn", "\x1b[%p1%dS"},
@@ -30,6 +30,7 @@ inline TerminfoEntry XtermEntry() {
        {"kf1", "\x1bOP"},
        {"kLFT5", "\x1b[1;5D"},
        {"kEND5", "\x1b[1;5F"}},
+      {{"colors", 256}},
   };
 }
 
@@ -38,6 +39,7 @@ inline TerminfoEntry ScreenEntry() {
   return TerminfoEntry{
       {},
       {{"cup", "\x1b[%i%p1%d;%p2%dH"},
+       {"bold", "\x1b[1m"},
        {"csr", "\x1b[%i%p1%d;%p2%dr"},
        {"indn", "\x1b[%p1%dS"},
        {"smkx", "\x1b[?1h\x1b="},
@@ -49,6 +51,7 @@ inline TerminfoEntry ScreenEntry() {
        {"kdch1", "\x1b[3~"},
        {"khome", "\x1b[1~"},
        {"kend", "\x1b[4~"}},
+      {{"colors", 8}},
   };
 }
 
@@ -57,6 +60,7 @@ inline TerminfoEntry LinuxEntry() {
   return TerminfoEntry{
       {"bce"},
       {{"cup", "\x1b[%i%p1%d;%p2%dH"},
+       {"bold", "\x1b[1m"},
        {"csr", "\x1b[%i%p1%d;%p2%dr"},
        {"ech", "\x1b[%p1%dX"},
        {"smacs", "\x0e"},
@@ -72,13 +76,14 @@ inline TerminfoEntry LinuxEntry() {
        {"kf5", "\x1b[[E"},
        {"kf6", "\x1b[17~"},
        {"kf12", "\x1b[24~"}},
+      {{"colors", 8}},
   };
 }
 
 // st: the editing keys arrive as these only in keypad mode.
 inline TerminfoEntry StEntry() {
   return TerminfoEntry{
-      {"bce"},
+      {"bce", "XT"},
       {{"cup", "\x1b[%i%p1%d;%p2%dH"},
        {"csr", "\x1b[%i%p1%d;%p2%dr"},
        {"indn", "\x1b[%p1%dS"},
@@ -99,6 +104,7 @@ inline TerminfoEntry StEntry() {
        {"kLFT5", "\x1b[1;5D"},
        {"kRIT5", "\x1b[1;5C"},
        {"kNXT5", "\x1b[6;5~"}},
+      {{"colors", 256}},
   };
 }
 

@@ -110,9 +110,10 @@ ScreenMap ParseMap(std::string_view text) {
     glyphs.resize(kScreenColumns, U' ');
     map.glyphs[row] = glyphs;
   }
-  if (!std::getline(in, line) || line != "colours:") {
+  if (!std::getline(in, line) || (line != "colours:" && line != "renditions:")) {
     throw std::invalid_argument("screen map: expected 'colours:' after 25 glyph rows");
   }
+  map.renditions = line == "renditions:";
   for (int row = 0; row < kScreenRows; ++row) {
     if (!std::getline(in, line) || line.size() != kScreenColumns) {
       throw std::invalid_argument("screen map: colour row " + std::to_string(row + 1) +
@@ -146,7 +147,7 @@ std::string FormatMap(const ScreenMap& map) {
   for (const auto& row : map.glyphs) {
     out += EncodeUtf8(row) + "\n";
   }
-  out += "colours:\n";
+  out += map.renditions ? "renditions:\n" : "colours:\n";
   for (const auto& row : map.colours) {
     out += row + "\n";
   }

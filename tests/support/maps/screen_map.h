@@ -6,7 +6,8 @@
 //   # comment lines (only before "glyphs:")
 //   glyphs:
 //   25 lines of up to 80 glyphs (UTF-8); a short line is padded with blanks
-//   colours:
+//   colours:                      (or "renditions:", for a terminal without
+//                                 colours)
 //   25 lines of 80 colour letters (legend below; '*' in an expectation
 //   accepts any colour)
 //   cursor: ROW COLUMN            (optional)
@@ -29,6 +30,9 @@ namespace quadrell::testing {
 //   k black on cyan      c blue on cyan        B bright white on blue
 //   Y yellow on blue     g black on grey       s black on black (shadow)
 //   w grey on black      W bright white on grey   ? anything else
+// The rendition legend, for a terminal without colours:
+//   . plain   b bold   r reverse   R reverse and bold   u underlined
+//   U underlined and bold   ? anything else
 char ColourLetter(std::uint8_t attribute);
 std::optional<std::uint8_t> AttributeOfLetter(char letter);
 
@@ -36,6 +40,7 @@ struct ScreenMap {
   std::array<std::u32string, kScreenRows> glyphs;
   std::array<std::string, kScreenRows> colours;
   std::optional<std::pair<int, int>> cursor;
+  bool renditions = false;  // letters of the rendition legend
 
   std::string GlyphRow(int row) const;  // UTF-8, 1-based row
 };

@@ -361,12 +361,17 @@ void VtModel::SetColours(const std::vector<int>& n, const std::string& whole) {
       attribute = 0x07;
       foregroundSet = false;
       backgroundSet = false;
+      bold = false;
+    } else if (p == 1) {
+      bold = true;
+      attribute |= 0x08;
     } else if (p == 5) {
       attribute |= 0x80;
     } else if (p == 25) {
       attribute &= 0x7F;
     } else if (p >= 30 && p <= 37) {
-      attribute = static_cast<std::uint8_t>((attribute & 0xF0) | kAnsiToPc[p - 30]);
+      attribute =
+          static_cast<std::uint8_t>((attribute & 0xF0) | kAnsiToPc[p - 30] | (bold ? 8 : 0));
       foregroundSet = true;
     } else if (p >= 90 && p <= 97) {
       attribute = static_cast<std::uint8_t>((attribute & 0xF0) | (8 + kAnsiToPc[p - 90]));

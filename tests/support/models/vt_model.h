@@ -26,6 +26,9 @@ class VtModel {
   // False from SGR 0 until a colour is set: cells would get the terminal's
   // own default colours, whatever those are.
   bool foregroundSet = false;
+  // SGR 1, shown as the bright half of the foreground, as terminals of 8
+  // colours show it.
+  bool bold = false;
   bool backgroundSet = false;
   bool cursorVisible = true;
   int cursorStyle = 0;  // the last DECSCUSR parameter

@@ -18,6 +18,18 @@ struct Rendition : TerminalCell {
       const int code = codes[i];
       if (code == 0) {
         *this = Rendition{};
+      } else if (code == 1) {
+        bold = true;
+      } else if (code == 22) {
+        bold = false;
+      } else if (code == 4) {
+        underline = true;
+      } else if (code == 24) {
+        underline = false;
+      } else if (code == 7) {
+        reverse = true;
+      } else if (code == 27) {
+        reverse = false;
       } else if (code == 5) {
         blink = true;
       } else if (code == 25) {
@@ -115,10 +127,50 @@ TerminalScreen ParseCapture(std::string_view capture) {
 }
 
 std::optional<std::uint8_t> TerminalCell::attribute() const {
-  if (!foreground || !background || other) {
+  if (!foreground || !background || other || underline || reverse) {
     return std::nullopt;
   }
-  return static_cast<std::uint8_t>((blink ? 0x80 : 0) | (*background << 4) | *foreground);
+  const int shown = bold ? *foreground | 8 : *foreground;
+  return static_cast<std::uint8_t>((blink ? 0x80 : 0) | (*background << 4) | shown);
+}
+
+char TerminalCell::RenditionLetter() const {
+  if (foreground || background || other || (underline && reverse)) {
+    return '?';
+  }
+  const char letter = reverse ? 'r' : underline ? 'u' : bold ? 'b' : '.';
+  return bold && letter != 'b' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+namespace {
+
+// What a blank shows of its rendition: bold is on its glyph only.
+char BlankLetter(char letter) {
+  switch (letter) {
+    case 'b':
+      return '.';
+    case 'R':
+      return 'r';
+    case 'U':
+      return 'u';
+    default:
+      return letter;
+  }
+}
+
+}  // namespace
+
+ScreenMap TerminalScreen::RenditionMap() const {
+  ScreenMap map;
+  map.renditions = true;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (const TerminalCell& cell : cells[row]) {
+      map.glyphs[row] += cell.glyph;
+      map.colours[row] += cell.RenditionLetter();
+    }
+  }
+  map.cursor = cursor;
+  return map;
 }
 
 ScreenMap TerminalScreen::Map() const {
@@ -135,6 +187,19 @@ ScreenMap TerminalScreen::Map() const {
 }
 
 ScreenMap TerminalScreen::Map(const ScreenMap& expected) const {
+  if (expected.renditions) {
+    ScreenMap map = RenditionMap();
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int column = 0; column < kScreenColumns; ++column) {
+        char& letter = map.colours[row][column];
+        const char wanted = expected.colours[row][column];
+        if (map.glyphs[row][column] == U' ' && BlankLetter(letter) == BlankLetter(wanted)) {
+          letter = wanted;
+        }
+      }
+    }
+    return map;
+  }
   ScreenMap map = Map();
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
