@@ -134,7 +134,7 @@ test-web: web $(call need,test) build
 	tests/web/number_checks.sh $(WASM_BUILD) $(WEB_STRIDE)
 	cmake --build $(BUILD) --target page_pictures
 	@command -v npm >/dev/null || scripts/need npm
-	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && npm ci --no-audit --no-fund
 	QUADRELL_PAGE_PICTURES=$(abspath $(BUILD))/tests/page_pictures node --test tests/web/page_test.mjs
 	QUADRELL_PAGE_PICTURES=$(abspath $(BUILD))/tests/page_pictures node tests/web/page_figures.mjs
 
