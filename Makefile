@@ -114,7 +114,8 @@ test-windows: $(call need,windows) $(call need,test) $(BUILD)/build.ninja
 # build-web/ holds only what a static host serves (index.html, page.js,
 # quadrell.js, quadrell.wasm). Its tests: the number checks on WebAssembly
 # under node (every WEB_STRIDE-th single; 1 for all of them, which takes
-# minutes per core), then the page in chromium through playwright-core.
+# minutes per core), then the page in chromium through playwright-core,
+# and the device contract's table played on the page.
 WASM_BUILD ?= build-wasm
 WEB_STRIDE ?= 61
 PORT ?= 8080
@@ -132,10 +133,11 @@ run-web: web
 
 test-web: web $(call need,test) build
 	tests/web/number_checks.sh $(WASM_BUILD) $(WEB_STRIDE)
-	cmake --build $(BUILD) --target page_pictures
+	cmake --build $(BUILD) --target page_pictures page_contract
 	@command -v npm >/dev/null || scripts/need npm
 	cd tests/web && npm ci --no-audit --no-fund
 	QUADRELL_PAGE_PICTURES=$(abspath $(BUILD))/tests/page_pictures node --test tests/web/page_test.mjs
+	QUADRELL_PAGE_CONTRACT=$(abspath $(BUILD))/tests/page_contract.json node --test tests/web/contract_test.mjs
 	QUADRELL_PAGE_PICTURES=$(abspath $(BUILD))/tests/page_pictures node tests/web/page_figures.mjs
 
 format:

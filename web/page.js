@@ -156,6 +156,8 @@ function startPage() {
     page.scale();
     page.discard();
     const lines = [];
+    // Standard error's lines of this run alone, for the page's tests.
+    page.errors = [];
     const module = await createQuadrell({
       page,
       instantiateWasm(imports, receive) {
@@ -163,7 +165,10 @@ function startPage() {
         return {};
       },
       print: (line) => lines.push(line),
-      printErr: (line) => lines.push(line),
+      printErr: (line) => {
+        lines.push(line);
+        page.errors.push(line);
+      },
     });
     page.focus();
     const status = await module.ccall("quadrell_run", "number", [], [], { async: true });

@@ -2,9 +2,12 @@
 
 #include <emscripten.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "console/cp437.h"
+#include "console/utf8.h"
 #include "web/page_keys.h"
 
 namespace quadrell {
@@ -29,9 +32,25 @@ EM_JS(int, PageNextEvent, (char* buffer, int size), {
   stringToUTF8(text, buffer, size);
   return lengthBytesUTF8(text);
 });
+// The glyphs the canvas shows, 25 lines of UTF-8, so that the page's tests
+// read the screen as text.
+EM_JS(void, PageGlyphs, (const char* text), {
+  Module.page.glyphs = UTF8ToString(text);
+});
 EM_JS(void, PageDiscard, (), { Module.page.discard(); });
 EM_JS(void, PageRing, (), { Module.page.ring(); });
 // clang-format on
+
+std::string GlyphText(const CellGrid& cells) {
+  std::string text;
+  for (const CellRow& row : cells) {
+    for (const Cell& cell : row) {
+      AppendUtf8(text, Cp437ToUnicode(cell.code));
+    }
+    text += '\n';
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -52,6 +71,7 @@ std::optional<Stop> PageDevice::Present(const Frame& frame) {
     }
     slot = Painted{.frame = frame, .rgba = std::move(rgba)};
   }
+  PageGlyphs(GlyphText(frame.cells).c_str());
   PagePresent(slot->rgba.data(), kPictureWidth, kPictureHeight);
   shown_ = frame;
   return std::nullopt;

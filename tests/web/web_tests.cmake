@@ -13,3 +13,14 @@ if(TARGET test_pictures)
     DEPENDS page_expected_picture_tool)
   add_custom_target(page_pictures DEPENDS ${page_pictures}/title-cursor-on.png)
 endif()
+# The device contract's table as JSON, for the page to play in chromium.
+if(TARGET test_contract)
+  add_executable(page_contract_table_tool web/page_contract_main.cpp)
+  set_target_properties(page_contract_table_tool PROPERTIES OUTPUT_NAME page_contract_table)
+  target_link_libraries(page_contract_table_tool PRIVATE test_contract)
+  set(page_contract_table ${CMAKE_CURRENT_BINARY_DIR}/page_contract.json)
+  add_custom_command(OUTPUT ${page_contract_table}
+    COMMAND page_contract_table_tool ${page_contract_table}
+    DEPENDS page_contract_table_tool ${CMAKE_SOURCE_DIR}/tests/screens/main_menu.map)
+  add_custom_target(page_contract DEPENDS ${page_contract_table})
+endif()
