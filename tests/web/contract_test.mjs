@@ -114,7 +114,9 @@ async function play(page, row) {
         throw new Error(`${where}the page cannot play a ${step.kind} step`);
     }
   }
-  await page.waitForFunction(() => document.body.classList.contains("ended"), null, { timeout: 5000 });
+  // As a driver gives up on a program that does not end.
+  await page.waitForFunction(() => document.body.classList.contains("ended"), null, { timeout: 5000 })
+      .catch(() => assert.fail("the program has not ended"));
   const outcome = await page.evaluate(() => ({
     status: window.quadrellPage.status,
     errors: window.quadrellPage.errors.map((line) => line + "\n").join(""),
