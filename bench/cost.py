@@ -9,7 +9,8 @@
         start to first frame and peak memory, QUADRELL against FLOOR;
         system calls before the first frame (strace, where installed);
         CPU per screen change over a 60-key journey, QUADRELL against PEER
-        (the program with ncurses drawing its frames), final screens compared;
+        (the program with ncurses drawing its frames), the two screens
+        compared in tmux after every step;
         exit time after option 8, against a whiptail menu's.
 
 Python 3 standard library only; Linux (/proc for CPU on the way and memory).
@@ -234,6 +235,111 @@ def syscalls_before_first_frame(argv):
     return len(counted), top
 
 
+class Pane:
+    """One program in a detached tmux pane of its own, 80x25, read as a screen."""
+
+    def __init__(self, socket, name, argv):
+        self.tmux = ["tmux", "-L", socket, "-f", "/dev/null"]
+        self.name = name
+        # The pane's own entry: tmux repeats no line-drawing glyph by REP, which
+        # xterm-256color offers. (The peer draws for xterm-256color whatever.)
+        command = ["env", "TERM=tmux-256color", "LANG=C.UTF-8"] + argv
+        # No status line, so that the pane has all 25 rows.
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", name, "-x", "80", "-y", "25",
+                                    " ".join(command), ";", "set-option", "-g", "status", "off"],
+                       check=True)
+        subprocess.run(self.tmux + ["set-option", "-t", name, "remain-on-exit", "on"], check=True)
+
+    def picture(self):
+        shown = subprocess.run(self.tmux + ["capture-pane", "-p", "-e", "-N", "-t", self.name],
+                               capture_output=True, text=True).stdout
+        cursor = subprocess.run(self.tmux + ["display-message", "-p", "-t", self.name,
+                                             "#{cursor_x},#{cursor_y},#{cursor_flag}"],
+                                capture_output=True, text=True).stdout
+        return cells_of(shown), cursor
+
+    def settled(self):
+        last = self.picture()
+        while True:
+            time.sleep(0.04)
+            now = self.picture()
+            if now == last:
+                return now
+            last = now
+
+    def type(self, key):
+        subprocess.run(self.tmux + ["send-keys", "-t", self.name, "-H"] +
+                       [f"{b:02x}" for b in key], check=True)
+
+
+def cells_of(shown):
+    """The pane's rows as cells (glyph, foreground, background, attributes),
+    whichever spelling of the colours the program sent. A blank's foreground
+    is not seen and is left out, and so are a row's trailing blanks: tmux
+    shows a cell cleared by an erase and one written with a blank differently."""
+    rows = []
+    # tmux carries the attributes over from one row to the next.
+    state = {"fg": None, "bg": None, "attrs": frozenset()}
+    for line in shown.splitlines():
+        row = []
+        for m in re.finditer(r"\x1b\[([0-9;:]*)m|(.)", line):
+            if m.group(2) is not None:
+                glyph = m.group(2)
+                row.append((glyph, state["fg"] if glyph != " " else None, state["bg"],
+                            state["attrs"]))
+                continue
+            params = [int(p) if p else 0 for p in re.split("[;:]", m.group(1))]
+            i = 0
+            while i < len(params):
+                n = params[i]
+                if n == 0:
+                    state = {"fg": None, "bg": None, "attrs": frozenset()}
+                elif n in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
+                    state["fg" if n == 38 else "bg"] = params[i + 2]
+                    i += 2
+                elif n in (38, 48) and i + 4 < len(params) and params[i + 1] == 2:
+                    state["fg" if n == 38 else "bg"] = tuple(params[i + 2:i + 5])
+                    i += 4
+                elif 30 <= n <= 37 or 90 <= n <= 97:
+                    state["fg"] = n - 30 if n < 90 else n - 82
+                elif 40 <= n <= 47 or 100 <= n <= 107:
+                    state["bg"] = n - 40 if n < 100 else n - 92
+                elif n == 39:
+                    state["fg"] = None
+                elif n == 49:
+                    state["bg"] = None
+                elif 20 <= n <= 29:
+                    state["attrs"] = state["attrs"] - {n - 20, 1 if n == 22 else n - 20}
+                else:
+                    state["attrs"] = state["attrs"] | {n}
+                i += 1
+        while row and row[-1][0] == " ":
+            row.pop()
+        rows.append(row)
+    return rows
+
+
+def screens_compared(quadrell, peer):
+    """Steps of the journey at which the two screens differ, and the first."""
+    if not shutil.which("tmux"):
+        return None
+    socket = f"cost-{os.getpid()}"
+    try:
+        ours, theirs = Pane(socket, "ours", [quadrell]), Pane(socket, "theirs", [peer])
+        differ = []
+        pictures = (ours.settled(), theirs.settled())
+        if pictures[0] != pictures[1]:
+            differ.append(0)
+        for step, key in enumerate(JOURNEY, 1):
+            ours.type(key)
+            theirs.type(key)
+            if ours.settled() != theirs.settled():
+                differ.append(step)
+        return differ
+    finally:
+        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+
+
 WHIPTAIL = ["whiptail", "--menu", "Choose", "16", "50", "8", "1", "One", "2", "Two", "3",
             "Three", "4", "Four", "5", "Five", "6", "Six", "7", "Seven", "8", "Eight"]
 
@@ -293,6 +399,14 @@ def measure(a):
               f"ncurses {med(totals['ncurses']) * 1e3:7.2f} ms   (rusage at exit)")
         print(f"  bytes of the journey   quadrell {len(screens['quadrell']):7d}      "
               f"ncurses {len(screens['ncurses']):7d}      (first frame included)")
+        differ = screens_compared(a.quadrell, a.peer)
+        if differ is None:
+            print("  screens compared: tmux not installed (scripts/need bench)")
+        elif differ:
+            print(f"  screens compared in tmux after each of {len(JOURNEY)} steps: "
+                  f"{len(differ)} differ (steps {differ[:10]})")
+        else:
+            print(f"  screens compared in tmux after each of {len(JOURNEY)} steps: all equal")
     else:
         print("  CPU per screen change: no ncurses peer built (libncurses-dev)")
     for name, times in exits.items():

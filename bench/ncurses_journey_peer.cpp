@@ -74,22 +74,32 @@ class NcursesDevice : public Device {
   static int KeyCodeOf(const char* capability) {
     char* sequence = tigetstr(capability);
     return sequence == nullptr || sequence == reinterpret_cast<char*>(-1) ? -1
-                                                                           : key_defined(sequence);
+                                                                          : key_defined(sequence);
   }
 
   Key KeyOf(int code) const {
     using E = ExtendedKey;
     switch (code) {
-      case KEY_LEFT: return Key::Extended(E::kLeft);
-      case KEY_RIGHT: return Key::Extended(E::kRight);
-      case KEY_UP: return Key::Extended(E::kUp);
-      case KEY_DOWN: return Key::Extended(E::kDown);
-      case KEY_HOME: return Key::Extended(E::kHome);
-      case KEY_END: return Key::Extended(E::kEnd);
-      case KEY_IC: return Key::Extended(E::kInsert);
-      case KEY_DC: return Key::Extended(E::kDelete);
-      case KEY_BACKSPACE: return Key::Char(8);
-      default: break;
+      case KEY_LEFT:
+        return Key::Extended(E::kLeft);
+      case KEY_RIGHT:
+        return Key::Extended(E::kRight);
+      case KEY_UP:
+        return Key::Extended(E::kUp);
+      case KEY_DOWN:
+        return Key::Extended(E::kDown);
+      case KEY_HOME:
+        return Key::Extended(E::kHome);
+      case KEY_END:
+        return Key::Extended(E::kEnd);
+      case KEY_IC:
+        return Key::Extended(E::kInsert);
+      case KEY_DC:
+        return Key::Extended(E::kDelete);
+      case KEY_BACKSPACE:
+        return Key::Char(8);
+      default:
+        break;
     }
     if (code == ctrlLeft_) {
       return Key::Extended(E::kCtrlLeft);
@@ -115,6 +125,5 @@ class NcursesDevice : public Device {
 int main() {
   using namespace quadrell;
   return RunOnDevice(
-      "ncurses_journey_peer", [] { return std::make_unique<bench::NcursesDevice>(); },
-      RunProgram);
+      "ncurses_journey_peer", [] { return std::make_unique<bench::NcursesDevice>(); }, RunProgram);
 }
