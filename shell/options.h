@@ -22,7 +22,7 @@ struct ArgumentsAnswer {
 // statuses and where its manual is, in the words of the platform it runs
 // on.
 struct HelpText {
-  std::string_view text;
+  std::string text;
 };
 // On a terminal, and in a desktop window: signals, TERM, man.
 HelpText TerminalHelp();
