@@ -120,7 +120,10 @@ void DeviceConsole::Present() {
   if (outputStop_) {
     throw EndingOf(*outputStop_, traits_);
   }
-  wanted_.blink = PhasesAt(clock_());
+  // Only a device that leaves the blink to the console looks at the phases.
+  if (!traits_.blinksText || !traits_.blinksCursor) {
+    wanted_.blink = PhasesAt(clock_());
+  }
   if (bell_) {
     device_.Ring();
     bell_ = false;
@@ -171,6 +174,9 @@ std::optional<std::chrono::milliseconds> DeviceConsole::UntilBlinkChange() const
   }
   const bool text = !traits_.blinksText && HasBlinkingCell(wanted_.cells);
   const bool cursor = !traits_.blinksCursor && wanted_.cursorShape != CursorShape::kHidden;
+  if (!text && !cursor) {
+    return std::nullopt;
+  }
   const std::uint64_t now = clock_();
   const std::uint64_t next = NextPhaseChange(now, text, cursor);
   if (next == 0) {
