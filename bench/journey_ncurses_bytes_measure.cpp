@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/text_screen.h"
 #include "shell/program.h"
+#include "terminal/built_in_entry.h"
 #include "terminal/screen_renderer.h"
 
 namespace quadrell::bench {
@@ -51,10 +52,10 @@ void TypeJourney(MemoryConsole& keys) {
 }
 
 std::size_t OurBytes(const std::vector<Shown>& frames, bool trueColour) {
-  TerminalCapabilities xterm;  // xterm-256color: bce, ech, rep, csr and indn
-  xterm.repeat = true;
+  // xterm-256color: bce, ech, rep, csr and indn
+  TerminalCapabilities xterm = CapabilitiesOf(
+      BuiltInXtermEntry(), {"xterm-256color", trueColour ? "truecolor" : "", "UTF-8"});
   xterm.synchronizedOutput = false;
-  xterm.trueColour = trueColour;
   ScreenRenderer renderer(xterm);
   std::size_t total = 0;
   for (const Shown& shown : frames) {

@@ -1,6 +1,7 @@
 #include "posix/terminal_description.h"
 
 #include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 // After the system headers: it defines many short macros.
 #include <term.h>
@@ -129,6 +130,30 @@ std::string LocaleCodeset() {
   return codeset;
 }
 
+// The output speed in bits per second, for the entry's padding; a
+// pseudo-terminal says 38400.
+int OutputBaudRate() {
+  termios settings{};
+  if (tcgetattr(STDOUT_FILENO, &settings) != 0) {
+    return 38400;
+  }
+  const struct {
+    speed_t code;
+    int rate;
+  } kRates[] = {{B50, 50},         {B75, 75},        {B110, 110},     {B134, 134},
+                {B150, 150},       {B200, 200},      {B300, 300},     {B600, 600},
+                {B1200, 1200},     {B1800, 1800},    {B2400, 2400},   {B4800, 4800},
+                {B9600, 9600},     {B19200, 19200},  {B38400, 38400}, {B57600, 57600},
+                {B115200, 115200}, {B230400, 230400}};
+  const speed_t code = cfgetospeed(&settings);
+  for (const auto& [known, rate] : kRates) {
+    if (known == code) {
+      return rate;
+    }
+  }
+  return 38400;
+}
+
 }  // namespace
 
 std::optional<TerminalDescription> ReadTerminalDescription(std::string& problem) {
@@ -167,6 +192,7 @@ std::optional<TerminalDescription> ReadTerminalDescription(std::string& problem)
   }
   // Only for a terminal that is drawn on: loading an unknown locale costs.
   description.environment.codeset = LocaleCodeset();
+  description.environment.baudRate = OutputBaudRate();
   return description;
 }
 

@@ -14,6 +14,7 @@
 
 #include "posix/fd_write.h"
 #include "posix/terminal_size.h"
+#include "terminal/notice_bytes.h"
 #include "terminal/terminal_sequences.h"
 
 namespace quadrell {
@@ -74,7 +75,7 @@ TerminalDevice::TerminalDevice(int inFd, int outFd, TerminalCapabilities capabil
               .blinksText = true,
               .blinksCursor = true},
       capabilities_(std::move(capabilities)),
-      modes_(outFd),
+      modes_(outFd, PlainClear(capabilities_.dialect)),
       signals_(modes_),
       renderer_(capabilities_) {
   decoder_.UseKeyStrings(capabilities_.keys);
@@ -102,19 +103,22 @@ void TerminalDevice::TakeOver() {
       modes_.SetTermios(inFd_, raw);
     }
   }
-  modes_.Send(kAutowrapOff, kAutowrapOn);
+  // Everything in the entry's words; what it lacks is left as it is.
+  const TerminalDialect& dialect = capabilities_.dialect;
+  modes_.Send(dialect.autowrapOff(), dialect.autowrapOn());
   if (!capabilities_.keypadOn.empty()) {
     modes_.Send(capabilities_.keypadOn, capabilities_.keypadOff);
   }
-  modes_.Record(kPlainColours);
-  modes_.Send(kHideCursor, kShowCursor);
-  if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
-    shapeUndo_ = modes_.Record(kDefaultCursorShape);
-  } else if (capabilities_.cursorShapes == CursorShapes::kLinuxConsole) {
-    modes_.Record(kLinuxDefaultCursor);
+  if (!capabilities_.glyphs.utf8() || !capabilities_.lineDrawing.on.empty()) {
+    modes_.Send(dialect.enableLineDrawing(), {});
   }
-  if (capabilities_.answersQuestions) {
-    modes_.Record(kEndSynchronizedUpdate);
+  modes_.Record(dialect.plainAttributes());
+  modes_.Record(dialect.normalCursor());
+  shapeUndo_ = modes_.Record(dialect.DefaultShape());
+  if (capabilities_.synchronizedOutput || capabilities_.answersQuestions) {
+    // The entry's Sync, or the extension the terminal may answer for.
+    modes_.Record(dialect.endUpdate().empty() ? std::string(kEndSynchronizedUpdate)
+                                              : dialect.endUpdate());
   }
   if (inIsTerminal_ && outIsTerminal_ && capabilities_.answersQuestions) {
     AskQuestions();
@@ -135,14 +139,15 @@ void TerminalDevice::AskQuestions() {
     // The box glyph, then the same from the line-drawing set, each followed
     // by the question where the cursor went; the cells are painted again
     // in the same write.
-    questions += kGlyphWidthProbePlace;
+    const std::string probePlace = capabilities_.dialect.MoveTo(Position{kScreenRows, 1});
+    questions += probePlace;
     questions += capabilities_.glyphs.Text(kWidthProbeCode);
     questions += kCursorPositionQuestion;
-    questions += kGlyphWidthProbePlace;
+    questions += probePlace;
     questions += GlyphSet::Utf8WithLineDrawing(capabilities_.lineDrawing).Text(kWidthProbeCode);
     questions += kCursorPositionQuestion;
   }
-  if (capabilities_.cursorShapes == CursorShapes::kDecscusr) {
+  if (capabilities_.dialect.cursorShapes() == CursorShapes::kStyle) {
     questions += kCursorShapeQuestion;
     shapeReply_.Expect();
   }
@@ -172,11 +177,11 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
   }
   std::string bytes;
   if (std::exchange(bell_, false)) {
-    bytes += '\a';
+    bytes += capabilities_.dialect.bell();
   }
   if (frame.notice.empty()) {
     if (!shownNotice_.empty()) {
-      bytes += kPlainClear;  // the notice goes, whatever the width was
+      bytes += PlainClear(capabilities_.dialect);  // the notice goes, whatever the width was
       renderer_.Invalidate();
       shownNotice_.clear();
     }
@@ -193,7 +198,7 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
       bytes += kResizeRequest;
       resizeAsked_ = true;
     }
-    bytes += NoticeBytes(frame.notice);
+    bytes += NoticeBytes(capabilities_.dialect, frame.notice);
     shownNotice_ = frame.notice;
   }
   modes_.SetClearAtEnd(!shownNotice_.empty());
@@ -203,7 +208,7 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
   }
   const std::pair cursor{frame.cursorRow, frame.cursorColumn};
   if (cursor != finalCursor_) {
-    modes_.SetFinalCursor(cursor.first, cursor.second);
+    modes_.SetFinalCursor(capabilities_.dialect.MoveTo(Position{cursor.first, cursor.second}));
     finalCursor_ = cursor;
   }
   return std::nullopt;

@@ -20,7 +20,7 @@ std::size_t TerminalModes::Add(Setting setting) {
 }
 
 void TerminalModes::SizeGiveBackBuffer() {
-  std::size_t size = std::max(kPlainClear.size(), kMaxCursorPositionBytes);
+  std::size_t size = std::max(plainClear_.size(), kMaxFinalMove);
   for (const Setting& setting : settings_) {
     size += setting.undo.size();
   }
@@ -42,6 +42,9 @@ void TerminalModes::SetTermios(int fd, const termios& wanted) {
 }
 
 void TerminalModes::Send(std::string_view make, std::string_view undo) {
+  if (make.empty() && undo.empty()) {
+    return;  // the entry has no words for it
+  }
   Setting setting;
   setting.make = make;
   setting.undo = undo;
@@ -62,8 +65,14 @@ void TerminalModes::ReplaceUndo(std::size_t handle, std::string_view undo) {
   SizeGiveBackBuffer();
 }
 
-void TerminalModes::SetFinalCursor(int row, int column) {
-  finalCursor_.store(row * 256 + column, std::memory_order_relaxed);
+void TerminalModes::SetFinalCursor(std::string_view move) {
+  if (move.size() > kMaxFinalMove) {
+    return;
+  }
+  const int unused = finalMove_.load(std::memory_order_relaxed) == 0 ? 1 : 0;
+  move.copy(finalMoves_[unused].data(), move.size());
+  finalMoveSizes_[unused] = move.size();
+  finalMove_.store(unused, std::memory_order_release);
 }
 
 void TerminalModes::SetClearAtEnd(bool clear) {
@@ -81,9 +90,9 @@ void TerminalModes::GiveBack() noexcept {
   };
   const std::size_t count = settings_.size();
   if (clearAtEnd_.load(std::memory_order_relaxed)) {
-    append(kPlainClear);
-  } else if (const int cursor = finalCursor_.load(std::memory_order_relaxed); cursor != 0) {
-    size += FormatCursorPosition(cursor / 256, cursor % 256, buffer + size);
+    append(plainClear_);
+  } else if (const int move = finalMove_.load(std::memory_order_acquire); move >= 0) {
+    append(std::string_view(finalMoves_[move].data(), finalMoveSizes_[move]));
   }
   for (std::size_t i = count; i-- > 0;) {
     append(settings_[i].undo);

@@ -7,21 +7,23 @@
 
 #include <termios.h>
 
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include "terminal/terminal_sequences.h"
 
 namespace quadrell {
 
 class TerminalModes {
  public:
-  // Control sequences are written to `outFd`.
-  explicit TerminalModes(int outFd) : outFd_(outFd) {}
+  // Control sequences are written to `outFd`; `plainClear` is what clears
+  // the screen in plain colours, in the terminal's words.
+  explicit TerminalModes(int outFd, std::string plainClear = {})
+      : outFd_(outFd), plainClear_(std::move(plainClear)) {}
   ~TerminalModes() { Finish(); }
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
@@ -34,8 +36,11 @@ class TerminalModes {
   // shape): only its way back is recorded. Returns a handle for ReplaceUndo.
   std::size_t Record(std::string_view undo);
   void ReplaceUndo(std::size_t handle, std::string_view undo);
-  // Where the terminal's cursor is left when the settings are given back.
-  void SetFinalCursor(int row, int column);
+  // What puts the terminal's cursor where it is left when the settings are
+  // given back (a move in the terminal's words; a longer one than
+  // kMaxFinalMove is not taken).
+  static constexpr std::size_t kMaxFinalMove = 64;
+  void SetFinalCursor(std::string_view move);
   // While set, giving the settings back first clears the screen and leaves
   // the cursor at its top (what stands there is not for the shell to keep).
   void SetClearAtEnd(bool clear);
@@ -89,9 +94,13 @@ class TerminalModes {
   // Where GiveBack puts its bytes together: sized beforehand, since a
   // handler must not allocate.
   std::vector<char> giveBack_;
-  // Row and column packed as row * 256 + column, 0 for none: set on every
-  // key, so it is one atomic store rather than a section with signals held.
-  std::atomic<int> finalCursor_{0};
+  std::string plainClear_;
+  // The final move, made outside the handlers: set on every key, so it is
+  // written into the buffer not in use and then one atomic store says which
+  // is, rather than a section with signals held. -1: none.
+  std::array<std::array<char, kMaxFinalMove>, 2> finalMoves_{};
+  std::array<std::size_t, 2> finalMoveSizes_{};
+  std::atomic<int> finalMove_{-1};
   static_assert(std::atomic<int>::is_always_lock_free, "read by the signal handler");
   std::atomic<bool> clearAtEnd_{false};
   volatile std::sig_atomic_t state_ = kActive;

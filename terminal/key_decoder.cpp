@@ -319,18 +319,30 @@ Token MatchToken(std::string_view bytes, bool timedOut) {
 
 }  // namespace
 
-// Only key strings that are whole sequences by the decoder's own reading
-// are taken: one that is the start of a longer sequence (or ends where a
-// sequence would not) could otherwise be read differently whole and byte by
-// byte.
+// Key strings that begin with ESC are taken only where they are whole
+// sequences by the decoder's own reading: one that is the start of a longer
+// sequence (or ends where a sequence would not) could otherwise be read
+// differently whole and byte by byte. Those that begin with another control
+// byte (a terminal whose arrows send Ctrl+K and Ctrl+L) are taken as they
+// are.
 void KeyDecoder::UseKeyStrings(std::vector<KeyString> keys) {
   std::erase_if(keys, [](const KeyString& key) {
     if (key.bytes.empty()) {
       return true;
     }
+    const auto first = static_cast<unsigned char>(key.bytes[0]);
+    if (first != kEsc) {
+      return first >= 0x20;
+    }
     const Token token = MatchToken(key.bytes, false);
     return token.kind != Token::kKey || !token.escapeSequence || token.length != key.bytes.size();
   });
+  controlStarts_ = 0;
+  for (const KeyString& key : keys) {
+    if (key.bytes[0] != kEsc) {
+      controlStarts_ |= 1u << static_cast<unsigned char>(key.bytes[0]);
+    }
+  }
   keyStrings_ = std::move(keys);
 }
 
@@ -459,7 +471,10 @@ void KeyDecoder::Decode(bool timedOut) {
       break;
     }
     const std::string_view rest = bytes.substr(at);
-    if (Key key = kOtherKey; !keyStrings_.empty() && rest[0] == kEsc) {
+    const auto first = static_cast<unsigned char>(rest[0]);
+    const bool mayBeKeyString =
+        first == kEsc || (first < 0x20 && (controlStarts_ & (1u << first)) != 0);
+    if (Key key = kOtherKey; !keyStrings_.empty() && mayBeKeyString) {
       const std::size_t length = MatchKeyString(rest, timedOut, key);
       if (length == std::string_view::npos) {
         break;

@@ -70,6 +70,8 @@ class KeyDecoder {
   std::size_t MatchKeyString(std::string_view bytes, bool timedOut, Key& key) const;
 
   std::vector<KeyString> keyStrings_;
+  // The control bytes other than ESC that begin a key string, as bits.
+  std::uint32_t controlStarts_ = 0;
   std::optional<GlyphSet> eightBit_;
   std::string held_;
   std::deque<Key> keys_;

@@ -4,8 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "terminal/terminal_sequences.h"
-
 namespace quadrell {
 
 // One step of the row painter, as the node it led to remembers it: from
@@ -53,19 +51,36 @@ int Length(std::string_view text) {
   return static_cast<int>(text.size());
 }
 
+// What it costs to go from a node's cursor and colours to `here` in
+// `attribute`: a terminal that cannot move with renditions on has them
+// turned off first.
+int ReachCost(const TerminalDialect& dialect, const Node& from, Position here,
+              std::uint8_t attribute) {
+  int cost = 0;
+  std::optional<std::uint8_t> colours = from.attribute;
+  if (from.cursor != here) {
+    if (dialect.MoveNeedsPlain(colours)) {
+      cost += Length(dialect.plainAttributes());
+      colours.reset();
+    }
+    cost += dialect.MoveLength(from.cursor, here);
+  }
+  return cost + dialect.AttributeChangeLength(colours, attribute);
+}
+
 // Drops the nodes that the cheapest one can turn into by moving the cursor
 // and changing colours for no more than they cost: they never win.
-void Prune(std::vector<Node>& nodes, ColourDepth depth) {
+void Prune(std::vector<Node>& nodes, const TerminalDialect& dialect) {
   if (nodes.size() < 2) {
     return;
   }
   const Node best = *std::min_element(nodes.begin(), nodes.end(),
                                       [](const Node& a, const Node& b) { return a.cost < b.cost; });
-  std::erase_if(nodes, [&best, depth](const Node& node) {
+  std::erase_if(nodes, [&best, &dialect](const Node& node) {
     // An unknown cursor or colour is never better than a known one.
-    const int move = node.cursor ? CursorMoveLength(best.cursor, *node.cursor) : 0;
+    const int move = node.cursor ? dialect.MoveLength(best.cursor, *node.cursor) : 0;
     const int colours =
-        node.attribute ? AttributeChangeLength(best.attribute, *node.attribute, depth) : 0;
+        node.attribute ? dialect.AttributeChangeLength(best.attribute, *node.attribute) : 0;
     const bool same = node.cursor == best.cursor && node.attribute == best.attribute;
     return !same && best.cost + move + colours <= node.cost;
   });
@@ -131,8 +146,25 @@ struct RowContext {
   const CellRow& wanted;
   const CellRuns& runs;
   const TerminalCapabilities& capabilities;
-  ColourDepth depth;
+  const TerminalDialect& dialect;
 };
+
+// Where the cursor stands after a write that ends in `column` (1-based):
+// past it, or in the last column where autowrap is off; with autowrap on,
+// a write in the last column leaves it waiting there (xenl), which only an
+// absolute move undoes, or at the start of the next row.
+std::optional<Position> AfterWrite(const TerminalDialect& dialect, int row, int column) {
+  if (column < kScreenColumns) {
+    return Position{row, column + 1};
+  }
+  if (!dialect.autowrapStays()) {
+    return Position{row, kScreenColumns};
+  }
+  if (dialect.lateWrap() || row == kScreenRows) {
+    return std::nullopt;
+  }
+  return Position{row + 1, 1};
+}
 
 // Up to the last change in the run, or the whole run.
 std::array<int, 2> RunEnds(const CellRuns& runs, int column) {
@@ -143,17 +175,19 @@ std::array<int, 2> RunEnds(const CellRuns& runs, int column) {
 // REP and the glyph is a character of its own (not a switch of sets).
 void OfferRepeats(Layers& layers, const RowContext& context, int column, int index, int reach) {
   const Cell cell = context.wanted[column];
-  if (!context.capabilities.repeat || context.capabilities.glyphs.Shifted(cell.code)) {
+  const TerminalDialect& dialect = context.dialect;
+  if (!dialect.repeats() || context.capabilities.glyphs.Shifted(cell.code)) {
     return;
   }
   const int glyph = Length(context.capabilities.glyphs.Text(cell.code));
   for (const int end : RunEnds(context.runs, column)) {
     const int count = end - column;
-    if (count < 2) {
+    // A repeat into the last column with autowrap on could wrap or scroll.
+    if (count < 2 || (end == kScreenColumns && dialect.autowrapStays())) {
       continue;
     }
-    const Position after{context.row, std::min(end + 1, kScreenColumns)};
-    Offer(layers[end], Node{reach + glyph + RepeatLength(count - 1), after, cell.attribute,
+    Offer(layers[end], Node{reach + glyph + dialect.RepeatLength(count - 1),
+                            AfterWrite(dialect, context.row, end), cell.attribute,
                             PaintStep{index, column, PaintStep::kRepeat, count}});
   }
 }
@@ -168,35 +202,40 @@ void OfferSteps(Layers& layers, const RowContext& context, int column, int index
   const CellRuns& runs = context.runs;
   const int row = context.row;
   const Position here{row, column + 1};
-  const int reach = from.cost + CursorMoveLength(from.cursor, here) +
-                    AttributeChangeLength(from.attribute, cell.attribute, context.depth);
+  const TerminalDialect& dialect = context.dialect;
+  const int reach = from.cost + ReachCost(dialect, from, here, cell.attribute);
   if (context.shown[column] == cell) {
     Node skip = from;
     skip.back = PaintStep{index, column, PaintStep::kSkip};
     Offer(layers[column + 1], skip);
   }
-  // Autowrap is off: after the last column the cursor stays there.
-  const Position after{row, std::min(column + 2, kScreenColumns)};
-  Offer(layers[column + 1], Node{reach + Length(context.capabilities.glyphs.Text(cell.code)), after,
-                                 cell.attribute, PaintStep{index, column, PaintStep::kWrite}});
+  // A write in the bottom-right cell that would scroll is never offered.
+  const bool scrolls = row == kScreenRows && column + 1 == kScreenColumns &&
+                       dialect.autowrapStays() && !dialect.lateWrap();
+  if (!scrolls) {
+    Offer(layers[column + 1], Node{reach + Length(context.capabilities.glyphs.Text(cell.code)),
+                                   AfterWrite(dialect, row, column + 1), cell.attribute,
+                                   PaintStep{index, column, PaintStep::kWrite}});
+  }
   if (runs.lastChange[column] < column) {
     return;
   }
   OfferRepeats(layers, context, column, index, reach);
-  if (!IsBlank(cell) || !context.capabilities.backgroundColourErase) {
+  if (!IsBlank(cell) || !dialect.erasesInColour()) {
     return;
   }
-  if (runs.end[column] == kScreenColumns) {
+  if (runs.end[column] == kScreenColumns && !dialect.eraseLine().empty()) {
     Offer(layers[kScreenColumns],
-          Node{reach + Length(kEraseToEndOfLine), here, cell.attribute,
+          Node{reach + Length(dialect.eraseLine()), here, cell.attribute,
                PaintStep{index, column, PaintStep::kEraseLine, kScreenColumns - column}});
-  }
-  if (!context.capabilities.eraseCharacters) {
-    return;
   }
   for (const int end : RunEnds(runs, column)) {
     const int count = end - column;
-    Offer(layers[end], Node{reach + Length(EraseCharacters(count)), here, cell.attribute,
+    const int length = dialect.EraseCharactersLength(count);
+    if (length >= kNoWay) {
+      return;
+    }
+    Offer(layers[end], Node{reach + length, here, cell.attribute,
                             PaintStep{index, column, PaintStep::kEraseCharacters, count}});
   }
 }
@@ -204,10 +243,11 @@ void OfferSteps(Layers& layers, const RowContext& context, int column, int index
 // The steps of the cheapest way from `start` to the end of the row, counting
 // the move to `nextTarget` afterwards, in the order they are taken.
 std::vector<PaintStep> CheapestPath(const Layers& layers, int start,
-                                    std::optional<Position> nextTarget) {
+                                    std::optional<Position> nextTarget,
+                                    const TerminalDialect& dialect) {
   const std::vector<Node>& last = layers[kScreenColumns];
   const auto total = [&](const Node& node) {
-    return node.cost + (nextTarget ? CursorMoveLength(node.cursor, *nextTarget) : 0);
+    return node.cost + (nextTarget ? dialect.MoveLength(node.cursor, *nextTarget) : 0);
   };
   const Node* node = &*std::min_element(
       last.begin(), last.end(), [&](const Node& a, const Node& b) { return total(a) < total(b); });
@@ -223,9 +263,14 @@ std::vector<PaintStep> CheapestPath(const Layers& layers, int start,
 }  // namespace
 
 void ScreenPainter::HideCursorIfWanted(const Frame& wanted) {
-  if (wanted.cursorShape == CursorShape::kHidden && terminal_.cursorVisible != false) {
-    Send(kHideCursor);
+  const TerminalDialect& dialect = Dialect();
+  if (wanted.cursorShape == CursorShape::kHidden && terminal_.cursorVisible != false &&
+      dialect.hidesCursor()) {
+    Send(dialect.hideCursor());
     terminal_.cursorVisible = false;
+    if (dialect.cursorShapes() == CursorShapes::kVisibility) {
+      terminal_.cursorShape.reset();  // showing it again sets the shape
+    }
   }
 }
 
@@ -233,25 +278,22 @@ void ScreenPainter::Clear(std::uint8_t attribute) {
   // Without background colour erase a clear would show the terminal's own
   // colours: the renderer never asks for one then.
   SetAttribute(attribute);
-  Send(kClearScreen);
+  Send(Dialect().clear());
   for (Row& row : cells_) {
     row.fill(Cell{' ', attribute});
   }
-  // Some terminals home the cursor on a clear, others leave it.
-  terminal_.cursor.reset();
+  terminal_.cursor = Position{1, 1};
 }
 
 void ScreenPainter::Scroll(int count, std::uint8_t attribute) {
   // The new rows take the colours in force on most terminals.
   SetAttribute(attribute);
-  Send(kScrollRegionRows1To24);
-  Send(ScrollUp(count));
-  Send(kResetScrollRegion);
+  Send(Dialect().ScrollRows1To24(count));
   for (int row = 0; row < kScrollRegionLastRow; ++row) {
     if (row + count < kScrollRegionLastRow) {
       cells_[row] = cells_[row + count];
     } else {
-      cells_[row].fill(capabilities_->backgroundColourErase ? Cell{' ', attribute} : kUnknownCell);
+      cells_[row].fill(Dialect().erasesInColour() ? Cell{' ', attribute} : kUnknownCell);
     }
   }
   // Setting the region homes the cursor on many terminals, not on all.
@@ -290,26 +332,57 @@ void ScreenPainter::PaintCells(const CellGrid& wanted, std::optional<Position> c
 
 // Finds the cheapest way through the row's columns from left to right, then
 // takes it. Cursor moves and colour changes between the steps count as they
-// cost.
-void ScreenPainter::PaintRow(int row, const Row& wanted, std::optional<Position> nextTarget) {
+// cost. Where a write in the bottom-right cell would scroll the screen, that
+// cell is left to an insert afterwards.
+void ScreenPainter::PaintRow(int row, const Row& wantedRow, std::optional<Position> nextTarget) {
   const Row& shown = cells_[row - 1];
+  const bool lastCellByInsert =
+      row == kScreenRows && Dialect().autowrapStays() && !Dialect().lateWrap();
+  Row wanted = wantedRow;
+  if (lastCellByInsert) {
+    wanted[kScreenColumns - 1] = shown[kScreenColumns - 1];
+  }
   const CellRuns runs = FindCellRuns(shown, wanted);
   const Stretch stretch = FindChangedStretch(shown, wanted);
-  const RowContext context{row, shown, wanted, runs, *capabilities_, Depth()};
+  const RowContext context{row, shown, wanted, runs, *capabilities_, Dialect()};
 
-  Layers layers;
-  layers[stretch.start].push_back(Node{0, terminal_.cursor, terminal_.attribute, {}});
-  for (int column = stretch.start; column < kScreenColumns; ++column) {
-    if (column > stretch.lastChange) {
-      PassOverTheRest(layers, column);
-      continue;
+  if (!(shown == wanted)) {
+    Layers layers;
+    layers[stretch.start].push_back(Node{0, terminal_.cursor, terminal_.attribute, {}});
+    for (int column = stretch.start; column < kScreenColumns; ++column) {
+      if (column > stretch.lastChange) {
+        PassOverTheRest(layers, column);
+        continue;
+      }
+      Prune(layers[column], context.dialect);
+      for (int index = 0; index < static_cast<int>(layers[column].size()); ++index) {
+        OfferSteps(layers, context, column, index);
+      }
     }
-    Prune(layers[column], context.depth);
-    for (int index = 0; index < static_cast<int>(layers[column].size()); ++index) {
-      OfferSteps(layers, context, column, index);
-    }
+    Replay(row, wanted, CheapestPath(layers, stretch.start, nextTarget, context.dialect));
   }
-  Replay(row, wanted, CheapestPath(layers, stretch.start, nextTarget));
+  if (lastCellByInsert && !(cells_[row - 1].back() == wantedRow.back())) {
+    WriteBottomRight(wantedRow[kScreenColumns - 2], wantedRow[kScreenColumns - 1]);
+  }
+}
+
+// The last cell written in the one before it, then the one before it
+// inserted in front, which pushes it into place without a wrap. A terminal
+// that cannot insert keeps what it shows there.
+void ScreenPainter::WriteBottomRight(Cell beforeLast, Cell last) {
+  constexpr int kBefore = kScreenColumns - 1;
+  Row& row = cells_[kScreenRows - 1];
+  if (!Dialect().inserts()) {
+    row[kScreenColumns - 1] = last;
+    return;
+  }
+  Write(kScreenRows, kBefore, last);
+  MoveTo(Position{kScreenRows, kBefore});
+  SetAttribute(beforeLast.attribute);
+  Send(Dialect().InsertGlyph(Glyph(beforeLast.code)));
+  row[kBefore - 1] = beforeLast;
+  row[kScreenColumns - 1] = last;
+  terminal_.cursor = Position{kScreenRows, kScreenColumns};
 }
 
 void ScreenPainter::Replay(int row, const Row& wanted, const std::vector<PaintStep>& steps) {
@@ -339,30 +412,19 @@ void ScreenPainter::PlaceCursor(const Frame& wanted) {
     return;
   }
   const Position to{wanted.cursorRow, wanted.cursorColumn};
-  std::string move = CursorMove(terminal_.cursor, to);
-  if (std::optional<std::string> resend = Resend(to); resend && resend->size() < move.size()) {
-    move = *resend;
-  }
-  Send(move);
-  terminal_.cursor = to;
-  if (terminal_.cursorShape != wanted.cursorShape) {
-    const bool underline = wanted.cursorShape == CursorShape::kUnderline;
-    switch (capabilities_->cursorShapes) {
-      case CursorShapes::kDecscusr:
-        Send(underline ? kSteadyUnderlineCursor : kSteadyBlockCursor);
-        break;
-      case CursorShapes::kLinuxConsole:
-        Send(underline ? kLinuxUnderlineCursor : kLinuxLowerHalfCursor);
-        break;
-      case CursorShapes::kNone:
-        break;
+  if (terminal_.cursor != to) {
+    PlainIfMoveNeedsIt();
+    std::string move = Dialect().Move(terminal_.cursor, to);
+    if (std::optional<std::string> resend = Resend(to); resend && resend->size() < move.size()) {
+      move = *resend;
     }
-    terminal_.cursorShape = wanted.cursorShape;
+    Send(move);
+    terminal_.cursor = to;
   }
-  if (terminal_.cursorVisible != true) {
-    Send(kShowCursor);
-    terminal_.cursorVisible = true;
-  }
+  Send(Dialect().ShowCursor(wanted.cursorShape, terminal_.cursorVisible == true,
+                            terminal_.cursorShape == wanted.cursorShape));
+  terminal_.cursorShape = wanted.cursorShape;
+  terminal_.cursorVisible = true;
 }
 
 std::optional<std::string> ScreenPainter::Resend(Position to) const {
@@ -382,12 +444,23 @@ std::optional<std::string> ScreenPainter::Resend(Position to) const {
 }
 
 void ScreenPainter::SetAttribute(std::uint8_t attribute) {
-  Send(AttributeChange(terminal_.attribute, attribute, Depth()));
+  Send(Dialect().AttributeChange(terminal_.attribute, attribute));
   terminal_.attribute = attribute;
 }
 
+void ScreenPainter::PlainIfMoveNeedsIt() {
+  if (Dialect().MoveNeedsPlain(terminal_.attribute)) {
+    Send(Dialect().plainAttributes());
+    terminal_.attribute.reset();
+  }
+}
+
 void ScreenPainter::MoveTo(Position to) {
-  Send(CursorMove(terminal_.cursor, to));
+  if (terminal_.cursor == to) {
+    return;
+  }
+  PlainIfMoveNeedsIt();
+  Send(Dialect().Move(terminal_.cursor, to));
   terminal_.cursor = to;
 }
 
@@ -396,7 +469,7 @@ void ScreenPainter::Write(int row, int column, Cell cell) {
   SetAttribute(cell.attribute);
   SendGlyph(cell.code);
   cells_[row - 1][column - 1] = cell;
-  terminal_.cursor = Position{row, std::min(column + 1, kScreenColumns)};
+  terminal_.cursor = AfterWrite(Dialect(), row, column);
 }
 
 void ScreenPainter::SendGlyph(std::uint8_t code) {
@@ -412,18 +485,18 @@ void ScreenPainter::SendGlyph(std::uint8_t code) {
 
 void ScreenPainter::WriteRepeated(int row, int column, Cell cell, int count) {
   Write(row, column, cell);
-  Send(Repeat(count - 1));
+  Send(Dialect().Repeat(count - 1));
   for (int i = 1; i < count; ++i) {
     cells_[row - 1][column - 1 + i] = cell;
   }
-  terminal_.cursor = Position{row, std::min(column + count, kScreenColumns)};
+  terminal_.cursor = AfterWrite(Dialect(), row, column + count - 1);
 }
 
 void ScreenPainter::Erase(int row, int column, int count, std::uint8_t attribute,
                           bool toEndOfLine) {
   MoveTo(Position{row, column});
   SetAttribute(attribute);
-  Send(toEndOfLine ? std::string(kEraseToEndOfLine) : EraseCharacters(count));
+  Send(toEndOfLine ? Dialect().eraseLine() : Dialect().EraseCharacters(count));
   for (int i = 0; i < count; ++i) {
     cells_[row - 1][column - 1 + i] = Cell{' ', attribute};
   }

@@ -13,7 +13,6 @@
 #include "console/console_device.h"
 #include "terminal/render_state.h"
 #include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_sequences.h"
 
 namespace quadrell {
 
@@ -60,10 +59,11 @@ class ScreenPainter {
   void Write(int row, int column, Cell cell);
   void Erase(int row, int column, int count, std::uint8_t attribute, bool toEndOfLine);
   void WriteRepeated(int row, int column, Cell cell, int count);
+  void WriteBottomRight(Cell beforeLast, Cell last);
+  // A terminal that cannot move with renditions on has them turned off.
+  void PlainIfMoveNeedsIt();
   const std::string& Glyph(std::uint8_t code) const { return capabilities_->glyphs.Text(code); }
-  ColourDepth Depth() const {
-    return capabilities_->trueColour ? ColourDepth::kTrueColour : capabilities_->colourDepth;
-  }
+  const TerminalDialect& Dialect() const { return capabilities_->dialect; }
   // Moving right over cells already shown in the colours in force: sending
   // them again may be shorter than a cursor movement.
   std::optional<std::string> Resend(Position to) const;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "terminal/screen_painter.h"
-#include "terminal/terminal_sequences.h"
 
 namespace quadrell {
 namespace {
@@ -108,7 +107,8 @@ class ScreenRenderer::Ways {
 
 // A region scroll first, in the colours the new rows want most.
 void ScreenRenderer::ConsiderScrolls(Ways& ways, const Frame& wanted, int scrolls) const {
-  if (!valid_ || !capabilities_.regionScroll || scrolls <= 0 || scrolls >= kScrollRegionLastRow) {
+  if (!valid_ || !capabilities_.dialect.scrollsRegion() || scrolls <= 0 ||
+      scrolls >= kScrollRegionLastRow) {
     return;
   }
   const int firstNewRow = kScrollRegionLastRow - scrolls + 1;
@@ -126,8 +126,7 @@ void ScreenRenderer::ConsiderScrolls(Ways& ways, const Frame& wanted, int scroll
 
 // A clear first, where erases take the colours and enough cells change.
 void ScreenRenderer::ConsiderClears(Ways& ways, const Frame& wanted) const {
-  if (!capabilities_.backgroundColourErase ||
-      (valid_ && ChangedCells(shown_.cells, wanted.cells) < kClearMayPayFrom)) {
+  if (!Clears() || (valid_ && ChangedCells(shown_.cells, wanted.cells) < kClearMayPayFrom)) {
     return;
   }
   std::vector<std::uint8_t> colours = BlankColours(wanted.cells, 1, kScreenRows);
@@ -146,14 +145,14 @@ void ScreenRenderer::ConsiderClears(Ways& ways, const Frame& wanted) const {
 
 std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
   const Frame wanted = Normalized(wantedFrame, shown_);
-  if (!valid_ && !capabilities_.backgroundColourErase) {
+  if (!valid_ && !Clears()) {
     // Nothing can be cleared in the right colours: every cell is written.
     for (CellRow& row : shown_.cells) {
       row.fill(kUnknownCell);
     }
   }
   Ways ways(*this, wanted);
-  if (valid_ || !capabilities_.backgroundColourErase) {
+  if (valid_ || !Clears()) {
     ScreenPainter plain = ways.Start();
     ways.Consider(plain);
   }
@@ -164,10 +163,29 @@ std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
   terminal_ = ways.best().terminal();
   valid_ = true;
   const std::string& output = ways.best().output();
+  const TerminalDialect& dialect = capabilities_.dialect;
   if (capabilities_.synchronizedOutput && output.size() > kSynchronizeAbove) {
-    return std::string(kBeginSynchronizedUpdate) + output + std::string(kEndSynchronizedUpdate);
+    return dialect.beginUpdate() + output + dialect.endUpdate();
   }
   return output;
+}
+
+ScreenRenderer::ScreenRenderer(TerminalCapabilities capabilities)
+    : capabilities_(std::move(capabilities)) {
+  if (capabilities_.synchronizedOutput) {
+    UseSynchronizedOutput();
+  }
+}
+
+bool ScreenRenderer::Clears() const {
+  return capabilities_.dialect.erasesInColour() && !capabilities_.dialect.clear().empty();
+}
+
+void ScreenRenderer::UseSynchronizedOutput() {
+  if (capabilities_.dialect.beginUpdate().empty()) {
+    capabilities_.dialect.UseSynchronizedOutputExtension();
+  }
+  capabilities_.synchronizedOutput = true;
 }
 
 void ScreenRenderer::Forget(Position from, int count) {

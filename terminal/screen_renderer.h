@@ -15,8 +15,7 @@ class ScreenRenderer {
  public:
   // The renderer of a terminal that has `capabilities`; by default a UTF-8
   // xterm that knows synchronized output.
-  explicit ScreenRenderer(TerminalCapabilities capabilities = {})
-      : capabilities_(std::move(capabilities)) {}
+  explicit ScreenRenderer(TerminalCapabilities capabilities = {});
 
   // The bytes that turn the shown frame into `wanted`. `scrolls` is how many
   // times rows 1-24 scrolled up since the last call (the wanted cells already
@@ -30,7 +29,7 @@ class ScreenRenderer {
   // and left the cursor anywhere: the next Render writes them again.
   void Forget(Position from, int count);
   // The terminal answered that it knows synchronized output.
-  void UseSynchronizedOutput() { capabilities_.synchronizedOutput = true; }
+  void UseSynchronizedOutput();
   // Glyphs from now on in `glyphs`; the next Render repaints every cell.
   void UseGlyphs(const GlyphSet& glyphs) {
     capabilities_.glyphs = glyphs;
@@ -40,6 +39,8 @@ class ScreenRenderer {
 
  private:
   class Ways;
+  // Whether a clear fills with the colours in force.
+  bool Clears() const;
   void ConsiderScrolls(Ways& ways, const Frame& wanted, int scrolls) const;
   void ConsiderClears(Ways& ways, const Frame& wanted) const;
 

@@ -62,22 +62,37 @@ std::string StringOf(const TerminfoEntry& entry, std::string_view name) {
   return found == entry.strings.end() ? std::string() : found->second;
 }
 
-bool IsLinuxConsole(std::string_view term) {
-  return term == "linux" || term.starts_with("linux-");
-}
-
 // st reports every sequence it does not know on its own standard error, and
 // knows none of the start-up questions.
 bool IsSt(std::string_view term) {
   return term == "st" || term.starts_with("st-");
 }
 
+// A key string of the entry's is taken as its key unless a typed key has
+// the same bytes: a printable character, Enter, Tab, Backspace, Delete or
+// Esc alone keep their meaning (a terminal whose left arrow sends
+// Backspace has the two keys on one code). Longer strings that begin with a
+// printable character would hold back typing, and are left out too.
+bool IsKeyString(std::string_view bytes) {
+  if (bytes.empty()) {
+    return false;
+  }
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (first >= 0x20) {
+    return false;
+  }
+  if (bytes.size() >= 2) {
+    return true;
+  }
+  return first != '\r' && first != '\n' && first != '\t' && first != '\b' && first != 0x1b &&
+         first != 0;
+}
+
 std::vector<KeyString> KeyStringsOf(const TerminfoEntry& entry) {
   std::vector<KeyString> keys;
   for (const NamedKey& named : kNamedKeys) {
     const std::string bytes = StringOf(entry, named.name);
-    // A key string must be a sequence; a plain byte would take a typed key.
-    if (bytes.size() >= 2 && bytes[0] == '\x1b') {
+    if (IsKeyString(bytes)) {
       keys.push_back(KeyString{bytes, named.key});
     }
   }
@@ -104,7 +119,10 @@ Refusal RefusalOf(const TerminfoEntry& entry) {
   if (entry.flags.contains("gn")) {
     return Refusal::kGeneric;
   }
-  if (!Has(entry, "cup")) {
+  const bool rowAndColumn = Has(entry, "hpa") && Has(entry, "vpa");
+  const bool fromHome = Has(entry, "home") && (Has(entry, "cud1") || Has(entry, "cud")) &&
+                        (Has(entry, "cuf1") || Has(entry, "cuf"));
+  if (!Has(entry, "cup") && !rowAndColumn && !fromHome) {
     return Refusal::kNoCursorPlacing;
   }
   return Refusal::kNone;
@@ -152,35 +170,36 @@ std::string QuotedForMessage(std::string_view text, std::size_t maxBytes) {
 TerminalCapabilities CapabilitiesOf(const TerminfoEntry& entry,
                                     const TerminalEnvironment& environment) {
   const std::string_view term = environment.term;
-  TerminalCapabilities capabilities;
-  capabilities.backgroundColourErase = entry.flags.contains("bce");
-  capabilities.eraseCharacters = Has(entry, "ech");
-  capabilities.repeat = Has(entry, "rep");
-  capabilities.regionScroll = Has(entry, "csr") && Has(entry, "indn");
-  capabilities.synchronizedOutput = Has(entry, "Sync");
-  capabilities.trueColour = environment.colorTerm == "truecolor" ||
-                            environment.colorTerm == "24bit" || entry.flags.contains("RGB") ||
-                            entry.flags.contains("Tc");
+  const bool rgbExtension = environment.colorTerm == "truecolor" ||
+                            environment.colorTerm == "24bit" || entry.flags.contains("Tc");
+  const bool rgbEntry = entry.flags.contains("RGB") && Has(entry, "setaf") && Has(entry, "setab");
   const auto colours = entry.numbers.find("colors");
   const int colourCount = colours == entry.numbers.end() ? 0 : colours->second;
-  if (colourCount >= 16) {
-    capabilities.colourDepth = ColourDepth::kAnsi16;
+  ColourDepth depth = ColourDepth::kMonochrome;
+  if (colourCount >= 8 && (rgbEntry || rgbExtension)) {
+    depth = ColourDepth::kTrueColour;
+  } else if (colourCount >= 16) {
+    depth = ColourDepth::kAnsi16;
   } else if (colourCount >= 8) {
-    capabilities.colourDepth =
-        Has(entry, "bold") ? ColourDepth::kAnsi8 : ColourDepth::kAnsi8WithoutBold;
-  } else {
-    // Renditions are not what an erase fills with: every cell is written.
-    capabilities.colourDepth = ColourDepth::kMonochrome;
-    capabilities.backgroundColourErase = false;
-    capabilities.eraseCharacters = false;
+    depth = ColourDepth::kAnsi8;
   }
-  if (IsLinuxConsole(term)) {
-    capabilities.cursorShapes = CursorShapes::kLinuxConsole;
-  } else if (Has(entry, "Ss")) {
-    capabilities.cursorShapes = CursorShapes::kDecscusr;
-  } else {
-    capabilities.cursorShapes = CursorShapes::kNone;
+  const bool hasColours =
+      (Has(entry, "setaf") && Has(entry, "setab")) || (Has(entry, "setf") && Has(entry, "setb"));
+  if (!hasColours && depth != ColourDepth::kTrueColour) {
+    depth = ColourDepth::kMonochrome;
   }
+  PaddingRules padding;
+  padding.xonXoff = entry.flags.contains("xon");
+  padding.noPadCharacter = entry.flags.contains("npc");
+  const auto paddingBaud = entry.numbers.find("pb");
+  padding.paddingBaudRate = paddingBaud == entry.numbers.end() ? 0 : paddingBaud->second;
+  padding.baudRate = environment.baudRate;
+  if (const std::string pad = StringOf(entry, "pad"); !pad.empty()) {
+    padding.padCharacter = pad[0];
+  }
+  // Made in place: a default dialect would be built for nothing.
+  TerminalCapabilities capabilities(TerminalDialect(entry, depth, rgbExtension, padding));
+  capabilities.synchronizedOutput = !capabilities.dialect.beginUpdate().empty();
   capabilities.answersQuestions = entry.flags.contains("XT") && !IsSt(term);
   capabilities.keypadOn = StringOf(entry, "smkx");
   capabilities.keypadOff = StringOf(entry, "rmkx");

@@ -8,44 +8,43 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console_device.h"
 #include "terminal/glyph_set.h"
-#include "terminal/terminal_sequences.h"
+#include "terminal/terminal_dialect.h"
+#include "terminal/terminfo_entry.h"
 
 namespace quadrell {
 
 // The terminfo capabilities read, by their terminfo names.
-inline constexpr std::string_view kTerminfoFlags[] = {"bce", "Tc", "RGB", "XT", "hc", "gn"};
+inline constexpr std::string_view kTerminfoFlags[] = {"am", "xenl", "bce", "msgr", "xon", "npc",
+                                                      "Tc", "RGB",  "XT",  "hc",   "gn"};
 inline constexpr std::string_view kTerminfoStrings[] = {
-    "cup",   "csr",   "indn",  "ech",   "rep",   "Ss",    "smkx",  "rmkx",  "smacs", "rmacs",
-    "acsc",  "kich1", "kdch1", "khome", "kend",  "kcub1", "kcuf1", "kcuu1", "kcud1", "kf1",
-    "kf2",   "kf3",   "kf4",   "kf5",   "kf6",   "kf7",   "kf8",   "kf9",   "kf10",  "kf11",
-    "kf12",  "kIC",   "kDC",   "kHOM",  "kEND",  "kLFT",  "kRIT",  "kLFT5", "kRIT5", "kHOM5",
-    "kEND5", "kDC5",  "kIC5",  "knp",   "kNXT5", "Sync",  "bold",
-};
-inline constexpr std::string_view kTerminfoNumbers[] = {"colors"};
-
-// A terminfo entry as read: the flags that are set, the strings and the
-// numbers present.
-struct TerminfoEntry {
-  std::set<std::string, std::less<>> flags;
-  std::map<std::string, std::string, std::less<>> strings;
-  std::map<std::string, int, std::less<>> numbers;
-};
+    // moves
+    "cup", "hpa", "vpa", "home", "cr", "cuf", "cub", "cud", "cuu", "cuf1", "cub1", "cud1", "cuu1",
+    // colours and renditions
+    "sgr0", "sgr", "setaf", "setab", "setf", "setb", "bold", "blink", "rev", "smul",
+    // erases, repeats, scrolls, inserts
+    "clear", "el", "ech", "rep", "csr", "indn", "ind", "smir", "rmir", "ich1", "ich", "ip",
+    // the cursor and the modes
+    "civis", "cnorm", "cvvis", "Ss", "Se", "rmam", "smam", "smkx", "rmkx", "bel", "flash", "pad",
+    "Sync",
+    // line drawing
+    "acsc", "smacs", "rmacs", "enacs",
+    // keys
+    "kich1", "kdch1", "khome", "kend", "kcub1", "kcuf1", "kcuu1", "kcud1", "kf1", "kf2", "kf3",
+    "kf4", "kf5", "kf6", "kf7", "kf8", "kf9", "kf10", "kf11", "kf12", "kIC", "kDC", "kHOM", "kEND",
+    "kLFT", "kRIT", "kLFT5", "kRIT5", "kHOM5", "kEND5", "kDC5", "kIC5", "knp", "kNXT5"};
+inline constexpr std::string_view kTerminfoNumbers[] = {"colors", "ncv", "pb"};
 
 // What besides terminfo describes the terminal.
 struct TerminalEnvironment {
   std::string term;       // TERM, as given
   std::string colorTerm;  // COLORTERM
   std::string codeset;    // nl_langinfo(CODESET) in the user's locale
-};
-
-enum class CursorShapes : std::uint8_t {
-  kNone,          // the terminal's own cursor, whatever it is
-  kDecscusr,      // CSI Ps SP q
-  kLinuxConsole,  // CSI ? Ps c
+  int baudRate = 38400;   // the terminal's output speed, for padding
 };
 
 // A key string of the terminal's own and the key it stands for.
@@ -55,19 +54,15 @@ struct KeyString {
 };
 
 struct TerminalCapabilities {
-  // Erases (ECH, EL, ED) fill with the colours in force; without it they
-  // fill with the terminal's default colours and are never used.
-  bool backgroundColourErase = true;
-  bool eraseCharacters = true;  // ECH
-  bool repeat = false;          // REP: CSI n b repeats the glyph before it
-  bool regionScroll = true;     // a scroll region and SU
+  // By default a UTF-8 xterm's words.
+  TerminalCapabilities() = default;
+  explicit TerminalCapabilities(TerminalDialect words) : dialect(std::move(words)) {}
+
+  // The entry's words for everything drawn.
+  TerminalDialect dialect;
   // Where the entry has Sync, or once the terminal has said that it knows
   // mode 2026.
   bool synchronizedOutput = true;
-  bool trueColour = false;
-  // How colours are shown without 24-bit colour: by the entry's colors#.
-  ColourDepth colourDepth = ColourDepth::kAnsi16;
-  CursorShapes cursorShapes = CursorShapes::kDecscusr;
   // Whether start-up questions (cursor shape, modes, keyboard, glyph
   // widths) may be sent: only where the entry says the terminal takes
   // xterm's extensions (XT).
@@ -86,7 +81,7 @@ enum class Refusal : std::uint8_t {
   kNone,
   kHardCopy,         // hc: it prints on paper
   kGeneric,          // gn: a generic line type, not a real terminal
-  kNoCursorPlacing,  // no cup
+  kNoCursorPlacing,  // no cup, nor hpa and vpa, nor home with moves down and right
 };
 Refusal RefusalOf(const TerminfoEntry& entry);
 // What the entry lacks, for the line that says why; empty for kNone.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "terminal/built_in_entry.h"
 #include "terminal/screen_renderer.h"
 #include "tests/support/models/vt_model.h"
 
@@ -107,17 +108,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   using namespace quadrell;
   Input input(bytes, size);
   const std::uint8_t has = input.Byte();
-  TerminalCapabilities capabilities;
-  capabilities.backgroundColourErase = (has & 1) == 0;
-  capabilities.eraseCharacters = (has & 2) == 0;
-  capabilities.repeat = (has & 4) != 0;
-  capabilities.regionScroll = (has & 8) == 0;
-  capabilities.trueColour = (has & 16) != 0;
+  // An xterm's entry without what the byte leaves out.
+  TerminfoEntry entry = BuiltInXtermEntry();
+  const auto drop = [&entry](bool dropped, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      if (dropped) {
+        entry.strings.erase(name);
+        entry.flags.erase(name);
+      }
+    }
+  };
+  drop((has & 1) != 0, {"bce"});
+  drop((has & 2) != 0, {"ech"});
+  drop((has & 4) == 0, {"rep"});
+  drop((has & 8) != 0, {"csr"});
+  drop((has & 64) != 0, {"rmam", "smam", "xenl"});
+  TerminalCapabilities capabilities =
+      CapabilitiesOf(entry, {"xterm-256color", (has & 16) != 0 ? "truecolor" : "", "UTF-8"});
   capabilities.synchronizedOutput = (has & 32) == 0;
   ScreenRenderer renderer(capabilities);
   VtModel terminal;
-  terminal.backgroundColourErase = capabilities.backgroundColourErase;
-  terminal.scrollUpCommand = capabilities.regionScroll;
+  terminal.backgroundColourErase = capabilities.dialect.erasesInColour();
+  terminal.scrollUpCommand = capabilities.dialect.scrollsRegion();
+  // Autowrap stays on where the entry cannot turn it off.
+  terminal.autowrap = capabilities.dialect.autowrapStays();
+  terminal.lateWrap = capabilities.dialect.lateWrap();
   // The terminal the program starts on: colours set by no one yet.
   Frame frame;
   int scrolls = 0;

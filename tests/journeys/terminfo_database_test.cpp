@@ -2,8 +2,9 @@
 // a pseudo-terminal of its own: through the title screen and the menu to
 // option 8, every byte recorded. Every entry that can place the cursor is
 // drawn, and only with the questions its entry allows; every other one is
-// refused with its reason and nothing written. How many entries receive only
-// sequences their entry defines is counted and printed with the rest.
+// refused with its reason and nothing written. Every entry drawn receives
+// only sequences its entry defines (or extensions it announces), and the
+// counts are printed with the rest.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -197,6 +199,8 @@ struct Entry {
   bool trueColour = false;
   // Every string the program may send, with the parameters it could use.
   std::set<std::string> sequences;
+  char padCharacter = '\0';  // what padding is sent as
+  bool stateful = false;     // its strings keep variables of their own
 };
 
 std::string WithoutPadding(const std::string& text) {
@@ -249,14 +253,32 @@ Entry EntryOf(const std::string& name) {
   }
   entry.announcesExtensions = tigetflag("XT") > 0;
   entry.trueColour = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
-  entry.kind = tigetstr("cup") != nullptr && tigetstr("cup") != reinterpret_cast<char*>(-1)
-                   ? Entry::kDrawn
-                   : Entry::kNoCup;
+  const auto has = [](const char* name) {
+    const char* value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<char*>(-1);
+  };
+  // The cursor can be placed by cup, by hpa and vpa, or from home.
+  const bool addressable =
+      has("cup") || (has("hpa") && has("vpa")) ||
+      (has("home") && (has("cud1") || has("cud")) && (has("cuf1") || has("cuf")));
+  entry.kind = addressable ? Entry::kDrawn : Entry::kNoCup;
+  const char* pad = tigetstr("pad");
+  entry.padCharacter = pad != nullptr && pad != reinterpret_cast<char*>(-1) ? pad[0] : '\0';
   for (int i = 0; strnames[i] != nullptr; ++i) {
     const char* value = tigetstr(strnames[i]);
     if (value != nullptr && value != reinterpret_cast<char*>(-1) &&
         std::string_view(value).find("%p") == std::string_view::npos) {
       entry.sequences.insert(WithoutPadding(value));
+    }
+    // Strings that keep state in the terminal's own variables give what
+    // the calls before them stored: not known here.
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
+      const std::string_view text(value);
+      for (std::size_t at = text.find("%P"); at != std::string_view::npos;
+           at = text.find("%P", at + 2)) {
+        entry.stateful =
+            entry.stateful || (at + 2 < text.size() && text[at + 2] >= 'A' && text[at + 2] <= 'Z');
+      }
     }
   }
   std::vector<std::vector<int>> places, rows, counts, colours, regions, renditions, shapes;
@@ -275,6 +297,14 @@ Entry EntryOf(const std::string& name) {
   const int colourCount = std::min(std::max(tigetnum("colors"), 0), 256);
   for (int c = 0; c < colourCount; ++c) {
     colours.push_back({c});
+  }
+  // A direct-colour entry is given the standard palette's values.
+  if (tigetflag("RGB") > 0) {
+    for (const int rgb :
+         {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA, 0x555555,
+          0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF}) {
+      colours.push_back({rgb});
+    }
   }
   for (int bits = 0; bits < 512; ++bits) {
     std::vector<int> p;
@@ -297,6 +327,7 @@ Entry EntryOf(const std::string& name) {
   }
   AddFormatted(entry, "sgr", renditions);
   AddFormatted(entry, "Ss", shapes);
+  AddFormatted(entry, "Se", {{}});
   AddFormatted(entry, "Sync", {{0}, {1}});
   // REP's glyph is text; what follows it is the sequence.
   const char* rep = tigetstr("rep");
@@ -324,17 +355,24 @@ bool Printable(unsigned char byte) {
 
 // Whether every control byte of `output` begins one of the entry's own
 // sequences (or an extension it announces); the first that does not.
-std::optional<std::string> ForeignSequence(const std::string& output, const Entry& entry) {
+std::optional<std::string> ForeignSequence(const std::string& sent, const Entry& entry) {
   std::set<std::string> known = entry.sequences;
   if (entry.announcesExtensions) {
     known.insert(kXtermExtensions.begin(), kXtermExtensions.end());
   }
   std::size_t longest = 0;
+  std::array<bool, 256> starts{};
   for (const std::string& sequence : known) {
     longest = std::max(longest, sequence.size());
+    starts[static_cast<unsigned char>(sequence[0])] = true;
   }
+  // Padding, as the entry's delays ask for it at the line's speed, may
+  // stand anywhere in a sequence.
+  std::string output = sent;
+  std::erase(output, entry.padCharacter);
   for (std::size_t i = 0; i < output.size();) {
-    if (Printable(static_cast<unsigned char>(output[i]))) {
+    const auto byte = static_cast<unsigned char>(output[i]);
+    if (Printable(byte) && !starts[byte]) {
       ++i;
       continue;
     }
@@ -350,6 +388,10 @@ std::optional<std::string> ForeignSequence(const std::string& output, const Entr
       if (end != std::string::npos && output[end] == 'm') {
         matched = end + 1 - i;
       }
+    }
+    if (matched == 0 && Printable(byte)) {
+      ++i;  // text that only begins like a sequence
+      continue;
     }
     if (matched == 0) {
       const std::size_t end =
@@ -375,6 +417,7 @@ TEST(TerminfoDatabase, EveryEntryThatCanPlaceTheCursorIsDrawnAndNoOtherIs) {
   std::map<std::string, int> refused;
   int drawn = 0;
   int conforming = 0;
+  int stateful = 0;
   std::map<std::string, int> firstForeign;
   for (const ProgramRun& run : runs) {
     SCOPED_TRACE(run.name);
@@ -398,6 +441,11 @@ TEST(TerminfoDatabase, EveryEntryThatCanPlaceTheCursorIsDrawnAndNoOtherIs) {
       }
     }
     const std::optional<std::string> foreign = ForeignSequence(run.output, entry);
+    if (entry.stateful) {
+      ++stateful;
+      continue;
+    }
+    EXPECT_EQ(foreign, std::nullopt) << "a sequence the entry does not define";
     if (!foreign) {
       ++conforming;
     } else {
@@ -414,10 +462,10 @@ TEST(TerminfoDatabase, EveryEntryThatCanPlaceTheCursorIsDrawnAndNoOtherIs) {
   }
   std::printf(
       "terminfo database: %zu entries, %d drawn, %d of them receiving only their entry's "
-      "sequences; refused: %d (hc), %d (gn), %d (no cup); the commonest first foreign "
-      "sequence: %s in %d entries\n",
-      runs.size(), drawn, conforming, refused["(hc)"], refused["(gn)"], refused["(no cup)"],
-      Shown(commonest).c_str(), most);
+      "sequences, %d whose strings keep variables of their own not checked; refused: %d (hc), "
+      "%d (gn), %d (no cup); the commonest first foreign sequence: %s in %d entries\n",
+      runs.size(), drawn, conforming, stateful, refused["(hc)"], refused["(gn)"],
+      refused["(no cup)"], Shown(commonest).c_str(), most);
 }
 
 }  // namespace

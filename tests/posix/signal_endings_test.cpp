@@ -74,7 +74,7 @@ TEST(SignalEndings, EveryEndingSignalGivesTheTerminalBackFirst) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + ending.signal) << status;
     }
     EXPECT_TRUE(SameSettings(pty.Settings(), before));
-    EXPECT_TRUE(sent.ends_with("\033[?25h\033[0m\033[?7h"))
+    EXPECT_TRUE(sent.ends_with("\033[?12l\033[?25h\033(B\033[m\033[?7h"))
         << sent.substr(sent.size() > 40 ? sent.size() - 40 : 0);
   }
 }

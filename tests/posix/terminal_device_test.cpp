@@ -1,6 +1,7 @@
 // The terminal console on a pseudo-terminal and on pipes, in this process:
 // what it does to the terminal's settings, the bytes it sends at start and
 // at the end, and how it ends when its keyboard or its screen goes away.
+#include "terminal/built_in_entry.h"
 #include "tests/posix/pseudo_terminal.h"
 
 #include <fcntl.h>
@@ -20,6 +21,14 @@
 
 namespace quadrell {
 namespace {
+
+// An xterm whose entry has no cursor shapes.
+TerminalDialect DialectWithoutCursorShapes() {
+  TerminfoEntry entry = BuiltInXtermEntry();
+  entry.strings.erase("Ss");
+  entry.strings.erase("Se");
+  return TerminalDialect(entry, ColourDepth::kAnsi16, false, PaddingRules{});
+}
 
 TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   PseudoTerminal pty;
@@ -44,11 +53,11 @@ TEST(TerminalConsole, TakesTheTerminalOverAndGivesEverythingBack) {
   // probes wrote painted again at once.
   EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l")) << testing::PrintToString(sent.substr(0, 120));
   const std::string questions =
-      "\033[?u\033[25H\u2550\033[6n\033[25H-\033[6n\033P$q q\033\\\033[25H  ";
+      "\033[?u\033[25d\r\u2550\033[6n\033[25d\r-\033[6n\033P$q q\033\\\033[25d\r  ";
   EXPECT_LT(sent.find("\033[2J"), sent.find(questions)) << testing::PrintToString(sent);
   // Cursor where the program's was, then every setting undone, newest first,
   // with the shape the terminal said it had.
-  EXPECT_TRUE(sent.ends_with("\033[5;7H\033[?2026l\033[2 q\033[?25h\033[0m\033[?7h"))
+  EXPECT_TRUE(sent.ends_with("\033[5;7H\033[?2026l\033[2 q\033[?12l\033[?25h\033(B\033[m\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
@@ -64,7 +73,7 @@ TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
   capabilities.keypadOn = "\033P`>z~[[J`8xz~[[A`4xz~[[D`6xz~[[C`2xz~[[B\033\\";
   capabilities.keypadOff = "\033P`>y~[[J`8xy~[[A`4xy~[[D`6xy~[[C`2xy~[[B\033\\";
   capabilities.synchronizedOutput = false;
-  capabilities.cursorShapes = CursorShapes::kNone;
+  capabilities.dialect = DialectWithoutCursorShapes();
   {
     TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
     // Two frames of a few hundred bytes each, before and after the answer.
@@ -85,13 +94,14 @@ TEST(TerminalConsole, KeypadModeAndTheSynchronizedOutputAnswer) {
   const std::string sent = output.Quiet();
   EXPECT_TRUE(sent.starts_with("\033[?7l" + capabilities.keypadOn + "\033[?25l"))
       << testing::PrintToString(sent.substr(0, 120));
-  EXPECT_LT(sent.find("abcdef"), sent.find("\033[?2026$p\033[?u\033[25H"));
+  EXPECT_LT(sent.find("abcdef"), sent.find("\033[?2026$p\033[?u\033[25d\r"));
   // Only the frame after the answer is synchronized.
   const std::size_t synchronized = sent.find("\033[?2026h");
   ASSERT_NE(synchronized, std::string::npos);
   EXPECT_EQ(synchronized, sent.rfind("\033[?2026h"));
   EXPECT_GT(synchronized, sent.find("abcdef"));
-  EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?25h\033[0m" + capabilities.keypadOff + "\033[?7h"))
+  EXPECT_TRUE(sent.ends_with("\033[?2026l\033[?12l\033[?25h\033(B\033[m" + capabilities.keypadOff +
+                             "\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
@@ -101,7 +111,7 @@ TEST(TerminalConsole, TheKeyboardEnhancementIsUsedWhereOffered) {
   PseudoTerminal pty;
   Collector output(pty.master());
   TerminalCapabilities capabilities;
-  capabilities.cursorShapes = CursorShapes::kNone;
+  capabilities.dialect = DialectWithoutCursorShapes();
   {
     TerminalConsole console(pty.terminal(), pty.terminal(), capabilities);
     pty.Type("\033[?0ua");
@@ -112,7 +122,7 @@ TEST(TerminalConsole, TheKeyboardEnhancementIsUsedWhereOffered) {
   }
   const std::string sent = output.Quiet();
   EXPECT_NE(sent.find("\033[>1u"), std::string::npos);
-  EXPECT_TRUE(sent.ends_with("\033[<u\033[?2026l\033[?25h\033[0m\033[?7h"))
+  EXPECT_TRUE(sent.ends_with("\033[<u\033[?2026l\033[?12l\033[?25h\033(B\033[m\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 
@@ -150,7 +160,7 @@ TEST(TerminalConsole, BoxGlyphsTwoCellsWideAreDrawnInWhatTakesOne) {
       console.Flush();
     }
     const std::string sent = output.Quiet();
-    EXPECT_NE(sent.find("\033[25H\u2550\033[6n\033[25H\033(0q\033(B\033[6n"), std::string::npos)
+    EXPECT_NE(sent.find("\033[25d\r\u2550\033[6n\033[25d\r\033(0q\033(B\033[6n"), std::string::npos)
         << "the two probes";
     EXPECT_NE(sent.find("\u2550x"), std::string::npos) << "the first frame, before the answers";
     const std::string after = sent.substr(before);
@@ -192,7 +202,7 @@ TEST(TerminalConsole, KeysFromAPipeEndTheRunWithALineForStandardError) {
   // The same byte stream as on a terminal, less the question nobody answers.
   EXPECT_TRUE(sent.starts_with("\033[?7l\033[?25l")) << sent.substr(0, 40);
   EXPECT_EQ(sent.find("\033P$q"), std::string::npos);
-  EXPECT_TRUE(sent.ends_with("\033[?25h\033[0m\033[?7h"));
+  EXPECT_TRUE(sent.ends_with("\033[?12l\033[?25h\033(B\033[m\033[?7h"));
 }
 
 TEST(TerminalConsole, AScreenThatHasGoneAwayEndsTheRunSayingSo) {
@@ -339,12 +349,13 @@ TEST(TerminalConsole, AtTheSizeNoticeKeysWaitButABreakIsTakenAtOnce) {
     console.WaitBriefly(std::chrono::milliseconds(20));
   }
   const std::string sent = output.Quiet();
-  EXPECT_NE(sent.find("\033[HQUADRELL needs a terminal of 80 columns\033[2Hby 25 rows; this "
+  EXPECT_NE(sent.find("\033[HQUADRELL needs a terminal of 80 columns\033[H\nby 25 rows; this "
                       "one is 40 by 10."),
             std::string::npos);
   EXPECT_NE(sent.find("this one is 79 by 25."), std::string::npos);
   // The notice is cleared before every setting is given back.
-  EXPECT_TRUE(sent.ends_with("\033[0m\033[H\033[2J\033[?2026l\033[0 q\033[?25h\033[0m\033[?7h"))
+  EXPECT_TRUE(sent.ends_with(
+      "\033(B\033[m\033[H\033[2J\033[?2026l\033[2 q\033[?12l\033[?25h\033(B\033[m\033[?7h"))
       << sent.substr(sent.size() > 60 ? sent.size() - 60 : 0);
 }
 

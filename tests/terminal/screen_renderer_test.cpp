@@ -41,10 +41,12 @@ TEST(ScreenRendererTest, FirstFrameClearsInTheCommonestBlankColour) {
   Frame frame = Blank(kBlackOnCyan);
   Put(frame, 2, 3, "Hi", kWhiteOnBlue);
   ScreenRenderer renderer;
+  // The clear leaves the cursor at the top: a line feed and two blanks
+  // resent beat a move.
   EXPECT_EQ(renderer.Render(frame, 0),
             "\x1b[?25l"
-            "\x1b[0;30;46m\x1b[2J"
-            "\x1b[2;3H\x1b[97;44mHi");
+            "\x1b(B\x1b[m\x1b[30m\x1b[46m\x1b[H\x1b[2J"
+            "\n  \x1b[97m\x1b[44mHi");
   EXPECT_EQ(renderer.Render(frame, 0), "");
 }
 
@@ -55,9 +57,9 @@ TEST(ScreenRendererTest, TypingAndBackspaceAtAFieldCostOneAndThreeBytes) {
   ScreenRenderer renderer;
   // The field is erased in its colours, which leaves the cursor in place.
   EXPECT_EQ(renderer.Render(frame, 0),
-            "\x1b[0;30;46m\x1b[2J"
-            "\x1b[10;5H\x1b[97;44m\x1b[10X"
-            "\x1b[4 q\x1b[?25h");
+            "\x1b(B\x1b[m\x1b[30m\x1b[46m\x1b[H\x1b[2J"
+            "\x1b[10;5H\x1b[97m\x1b[44m\x1b[10X"
+            "\x1b[?12l\x1b[?25h\x1b[4 q");
 
   Put(frame, 10, 5, "a", kWhiteOnBlue);
   SetCursor(frame, 10, 6, CursorShape::kUnderline);
@@ -88,11 +90,11 @@ TEST(ScreenRendererTest, ColourChangesSendOnlyWhatChanges) {
   Put(frame, 3, 4, "D", 0x70);  // black on grey, steady: a reset is shorter
   Put(frame, 3, 5, "E", 0x08);  // dark grey on black: bright, never bold
   EXPECT_EQ(renderer.Render(frame, 0),
-            "\x1b[3HA"
+            "\n\nA"
             "\x1b[93mB"
             "\x1b[5mC"
-            "\x1b[0;30;47mD"
-            "\x1b[90;40mE");
+            "\x1b(B\x1b[m\x1b[30m\x1b[47mD"
+            "\x1b[90m\x1b[40mE");
 }
 
 TEST(ScreenRendererTest, CellsShowTheirGlyphsNeverControlBytes) {
@@ -104,7 +106,7 @@ TEST(ScreenRendererTest, CellsShowTheirGlyphsNeverControlBytes) {
     frame.cells[0][i] = Cell{codes[i], 0x07};
   }
   // Code 0 is the blank already shown; sending it again beats a move.
-  EXPECT_EQ(renderer.Render(frame, 0), "\x1b[H\u2022 \u2190\u266a\u2302\u00a0");
+  EXPECT_EQ(renderer.Render(frame, 0), "\u2022 \u2190\u266a\u2302\u00a0");
 }
 
 TEST(ScreenRendererTest, WritingTheLastColumnLeavesTheCursorThere) {
@@ -148,12 +150,12 @@ TEST(ScreenRendererTest, ScrollOfRows1To24GoesOutAsARegionScroll) {
     frame.cells[23].fill(Cell{' ', attribute});
   };
   scrollOnce(kWhiteOnBlue);
-  EXPECT_EQ(renderer.Render(frame, 1), "\x1b[1;24r\x1b[S\x1b[r");
+  EXPECT_EQ(renderer.Render(frame, 1), "\x1b[1;24r\x1b[24d\r\x1b[1S\x1b[1;25r");
   // Two more in black on grey: those colours are set first, since the
   // terminal blanks the new rows in the colours in force.
   scrollOnce(0x70);
   scrollOnce(0x70);
-  EXPECT_EQ(renderer.Render(frame, 2), "\x1b[30;47m\x1b[1;24r\x1b[2S\x1b[r");
+  EXPECT_EQ(renderer.Render(frame, 2), "\x1b[30m\x1b[47m\x1b[1;24r\x1b[24d\r\x1b[2S\x1b[1;25r");
 }
 
 TEST(ScreenRendererTest, AfterInvalidateEverythingIsSentAgain) {
@@ -165,14 +167,14 @@ TEST(ScreenRendererTest, AfterInvalidateEverythingIsSentAgain) {
   renderer.Invalidate();
   EXPECT_EQ(renderer.Render(frame, 0), first);
   EXPECT_EQ(first,
-            "\x1b[0;30;46m\x1b[2J"
-            "\x1b[2;3H\x1b[97;44mHi"
-            "\x1b[2 q\x1b[?25h");
+            "\x1b(B\x1b[m\x1b[30m\x1b[46m\x1b[H\x1b[2J"
+            "\n  \x1b[97m\x1b[44mHi"
+            "\x1b[?12l\x1b[?25h\x1b[2 q");
   // Visibility alone when only it changes; the shape is remembered.
   SetCursor(frame, 2, 5, CursorShape::kHidden);
   EXPECT_EQ(renderer.Render(frame, 0), "\x1b[?25l");
   SetCursor(frame, 2, 5, CursorShape::kHalfBlock);
-  EXPECT_EQ(renderer.Render(frame, 0), "\x1b[?25h");
+  EXPECT_EQ(renderer.Render(frame, 0), "\x1b[?12l\x1b[?25h");
 }
 
 TEST(ScreenRendererTest, LargeUpdatesAreSynchronized) {
@@ -180,7 +182,9 @@ TEST(ScreenRendererTest, LargeUpdatesAreSynchronized) {
   ScreenRenderer renderer;
   renderer.Render(frame, 0);
   for (int row = 1; row <= 25; ++row) {
-    Put(frame, row, 1, std::string(80, static_cast<char>('A' + row)), 0x07);
+    for (int column = 1; column <= 80; ++column) {
+      Put(frame, row, column, std::string(1, static_cast<char>('!' + (row + column) % 90)), 0x07);
+    }
   }
   const std::string big = renderer.Render(frame, 0);
   EXPECT_TRUE(big.starts_with("\x1b[?2026h")) << big;
@@ -209,15 +213,15 @@ TEST(ScreenRendererTest, EachTerminalIsSentWhatItHas) {
   } cases[] = {
       {"xterm-256color: the run as one glyph and REP",
        of(testing::XtermEntry(), "xterm-256color", "", "UTF-8"),
-       {"\x1b[0;30;46m\x1b[2J", "\x1b[97;44m\u2550\x1b[59b", "\x1b[2 q"},
+       {"\x1b(B\x1b[m\x1b[30m\x1b[46m\x1b[H\x1b[2J", "\x1b[97m\x1b[44m\u2550\x1b[59b", "\x1b[2 q"},
        {}},
       {"screen: no erase; blanks written in their colours",
        of(testing::ScreenEntry(), "screen", "", "UTF-8"),
-       {"\x1b[0;30;46m     ", "\u2550\u2550\u2550"},
+       {"\x1b[m\x0f\x1b[30m\x1b[46m     ", "\x1b[1m\x1b[37m\x1b[44m\u2550\u2550\u2550"},
        {"\x1b[2J", "\x1b[K", "X", "b", " q"}},
-      {"linux: the console's lower-half cursor",
+      {"linux: the console's very visible cursor",
        of(testing::LinuxEntry(), "linux", "", "UTF-8"),
-       {"\x1b[2J", "\x1b[?4c"},
+       {"\x1b[H\x1b[J", "\x1b[?25h\x1b[?0c\x1b[?25h\x1b[?8c"},
        {" q"}},
       {"ISO-8859-1: the line-drawing set, single lines, switched to once",
        of(testing::XtermEntry(), "xterm", "", "ISO-8859-1"),
@@ -225,7 +229,8 @@ TEST(ScreenRendererTest, EachTerminalIsSentWhatItHas) {
        {"\xe2"}},
       {"truecolor: the standard palette",
        of(testing::XtermEntry(), "xterm-256color", "truecolor", "UTF-8"),
-       {"\x1b[0;38;2;0;0;0;48;2;0;170;170m\x1b[2J", "\x1b[38;2;255;255;255;48;2;0;0;170m\u2550"},
+       {"\x1b(B\x1b[m\x1b[38;2;0;0;0m\x1b[48;2;0;170;170m\x1b[H\x1b[2J",
+        "\x1b[38;2;255;255;255m\x1b[48;2;0;0;170m\u2550"},
        {"\x1b[30", "\x1b[97"}},
   };
   for (const auto& [name, capabilities, sent, notSent] : cases) {
@@ -346,12 +351,25 @@ struct TerminalCase {
   VtModel model;
 };
 
-VtModel ModelOf(bool erase, bool eightBit, bool scrollUp) {
+VtModel ModelOf(bool erase, bool eightBit, bool scrollUp, bool autowrap = false,
+                bool lateWrap = true) {
   VtModel model;
   model.backgroundColourErase = erase;
   model.eightBit = eightBit;
   model.scrollUpCommand = scrollUp;
+  model.autowrap = autowrap;
+  model.lateWrap = lateWrap;
   return model;
+}
+
+// An xterm whose autowrap cannot be turned off and that wraps at once: the
+// bottom-right cell must be written without a scroll.
+TerminfoEntry EarlyWrappingXterm() {
+  TerminfoEntry entry = testing::XtermEntry();
+  entry.flags.erase("xenl");
+  entry.strings.erase("rmam");
+  entry.strings.erase("smam");
+  return entry;
 }
 
 std::vector<TerminalCase> TerminalCases() {
@@ -368,13 +386,16 @@ std::vector<TerminalCase> TerminalCases() {
       {"default", TerminalCapabilities{}, ModelOf(true, false, true)},
       {"xterm-256color", of(XtermEntry(), "xterm-256color", "", "UTF-8"),
        ModelOf(true, false, true)},
-      {"screen", of(ScreenEntry(), "screen", "", "UTF-8"), ModelOf(false, false, true)},
-      {"linux", of(LinuxEntry(), "linux", "", "UTF-8"), ModelOf(true, false, false)},
+      // screen has 8 colours: shown bright by bold, as the model shows it.
+      {"screen", of(ScreenEntry(), "screen", "", "UTF-8"), ModelOf(false, false, true, true)},
+      {"linux", of(LinuxEntry(), "linux", "", "UTF-8"), ModelOf(true, false, true)},
       {"ISO-8859-1 xterm", of(XtermEntry(), "xterm", "", "ISO-8859-1"), ModelOf(true, true, true)},
       {"ISO-8859-1 screen", of(ScreenEntry(), "screen", "", "ISO-8859-1"),
-       ModelOf(false, true, true)},
+       ModelOf(false, true, true, true)},
       {"truecolor", of(XtermEntry(), "xterm-256color", "truecolor", "UTF-8"),
        ModelOf(true, false, true)},
+      {"autowrap without xenl", of(EarlyWrappingXterm(), "xterm-256color", "", "UTF-8"),
+       ModelOf(true, false, true, true, false)},
   };
 }
 
@@ -401,13 +422,17 @@ CellGrid Shown(CellGrid cells, const std::array<std::uint8_t, 256>& shown) {
   return cells;
 }
 
-int ExpectedStyle(CursorShapes shapes, CursorShape shape, bool linux) {
+// The DECSCUSR style for Ss, the Linux console's cursor size for cnorm and
+// cvvis; 0 where the entry has no shapes.
+int ExpectedStyle(CursorShapes shapes, CursorShape shape) {
   const bool underline = shape == CursorShape::kUnderline;
-  if (shapes == CursorShapes::kDecscusr && !linux) {
-    return underline ? 4 : 2;
-  }
-  if (shapes == CursorShapes::kLinuxConsole && linux) {
-    return underline ? 2 : 4;
+  switch (shapes) {
+    case CursorShapes::kStyle:
+      return underline ? 4 : 2;
+    case CursorShapes::kVisibility:
+      return underline ? 0 : 8;
+    case CursorShapes::kNone:
+      break;
   }
   return 0;
 }
@@ -445,13 +470,13 @@ TEST(ScreenRendererTest, RandomUpdatesMakeEveryKindOfTerminalShowTheWantedFrame)
       if (frame.cursorShape != CursorShape::kHidden) {
         ASSERT_EQ(terminal.row, frame.cursorRow) << "step " << step;
         ASSERT_EQ(terminal.column, frame.cursorColumn) << "step " << step;
-        const int expected = ExpectedStyle(capabilities.cursorShapes, frame.cursorShape, false);
-        if (expected != 0) {
+        const CursorShapes shapes = capabilities.dialect.cursorShapes();
+        const int expected = ExpectedStyle(shapes, frame.cursorShape);
+        if (shapes == CursorShapes::kStyle) {
           ASSERT_EQ(terminal.cursorStyle, expected);
-        }
-        if (capabilities.cursorShapes == CursorShapes::kLinuxConsole) {
-          ASSERT_EQ(terminal.linuxCursor,
-                    ExpectedStyle(capabilities.cursorShapes, frame.cursorShape, true));
+        } else if (shapes == CursorShapes::kVisibility &&
+                   std::string_view(terminalCase.name) == "linux") {
+          ASSERT_EQ(terminal.linuxCursor, expected);
         }
       }
     }

@@ -15,7 +15,7 @@ struct Expected {
   bool eraseCharacters;
   bool repeat;
   bool regionScroll;
-  bool trueColour;
+  ColourDepth depth;
   CursorShapes shapes;
   bool questions;
 };
@@ -24,40 +24,50 @@ TEST(TerminalCapabilities, WeighOnlyWhatTheEntryAndTheEnvironmentSay) {
   using testing::LinuxEntry;
   using testing::ScreenEntry;
   using testing::StEntry;
+  using testing::Vt100Entry;
   using testing::XtermEntry;
   TerminfoEntry direct = XtermEntry();
   direct.flags.insert("RGB");
   TerminfoEntry withoutXt = XtermEntry();
   withoutXt.flags.erase("XT");
+  TerminfoEntry boldWithoutColour = LinuxEntry();
+  boldWithoutColour.numbers["ncv"] = 32;
+  constexpr auto k16 = ColourDepth::kAnsi16;
+  constexpr auto kRgb = ColourDepth::kTrueColour;
+  constexpr auto kStyle = CursorShapes::kStyle;
   const Expected cases[] = {
-      {"xterm-256color", XtermEntry(), "", true, true, true, true, false, CursorShapes::kDecscusr,
-       true},
-      {"xterm-256color", XtermEntry(), "truecolor", true, true, true, true, true,
-       CursorShapes::kDecscusr, true},
-      {"xterm-direct", direct, "", true, true, true, true, true, CursorShapes::kDecscusr, true},
+      {"xterm-256color", XtermEntry(), "", true, true, true, true, k16, kStyle, true},
+      {"xterm-256color", XtermEntry(), "truecolor", true, true, true, true, kRgb, kStyle, true},
+      {"xterm-direct", direct, "", true, true, true, true, kRgb, kStyle, true},
       // Questions only where the entry says XT, whatever the name.
-      {"xterm-256color", withoutXt, "", true, true, true, true, false, CursorShapes::kDecscusr,
+      {"xterm-256color", withoutXt, "", true, true, true, true, k16, kStyle, false},
+      {"screen", ScreenEntry(), "", false, false, false, true, ColourDepth::kAnsi8,
+       CursorShapes::kVisibility, false},
+      {"screen", ScreenEntry(), "24bit", false, false, false, true, kRgb, CursorShapes::kVisibility,
        false},
-      {"screen", ScreenEntry(), "", false, false, false, true, false, CursorShapes::kNone, false},
-      {"screen", ScreenEntry(), "24bit", false, false, false, true, true, CursorShapes::kNone,
-       false},
-      {"linux", LinuxEntry(), "", true, true, false, false, false, CursorShapes::kLinuxConsole,
-       false},
-      {"st-256color", StEntry(), "", true, true, false, true, false, CursorShapes::kDecscusr,
-       false},
+      {"linux", LinuxEntry(), "", true, true, false, true, ColourDepth::kAnsi8,
+       CursorShapes::kVisibility, false},
+      {"linux", boldWithoutColour, "", true, true, false, true, ColourDepth::kAnsi8WithoutBold,
+       CursorShapes::kVisibility, false},
+      {"st-256color", StEntry(), "", true, true, false, true, k16, kStyle, false},
       // An entry that has Ss and XT, whatever its name.
-      {"vt420", StEntry(), "", true, true, false, true, false, CursorShapes::kDecscusr, true},
+      {"vt420", StEntry(), "", true, true, false, true, k16, kStyle, true},
+      // No colours: erases would show the terminal's own.
+      {"vt100", Vt100Entry(), "", false, false, false, true, ColourDepth::kMonochrome,
+       CursorShapes::kNone, false},
   };
   for (const Expected& expected : cases) {
     SCOPED_TRACE(std::string(expected.term) + " " + expected.colorTerm);
     const TerminalCapabilities capabilities =
         CapabilitiesOf(expected.entry, {expected.term, expected.colorTerm, "UTF-8"});
-    EXPECT_EQ(capabilities.backgroundColourErase, expected.erase);
-    EXPECT_EQ(capabilities.eraseCharacters, expected.eraseCharacters);
-    EXPECT_EQ(capabilities.repeat, expected.repeat);
-    EXPECT_EQ(capabilities.regionScroll, expected.regionScroll);
-    EXPECT_EQ(capabilities.trueColour, expected.trueColour);
-    EXPECT_EQ(capabilities.cursorShapes, expected.shapes);
+    const TerminalDialect& dialect = capabilities.dialect;
+    EXPECT_EQ(dialect.erasesInColour(), expected.erase);
+    EXPECT_EQ(dialect.erasesInColour() && dialect.EraseCharactersLength(3) < kNoWay,
+              expected.eraseCharacters);
+    EXPECT_EQ(dialect.repeats(), expected.repeat);
+    EXPECT_EQ(dialect.scrollsRegion(), expected.regionScroll);
+    EXPECT_EQ(dialect.depth(), expected.depth);
+    EXPECT_EQ(dialect.cursorShapes(), expected.shapes);
     EXPECT_EQ(capabilities.answersQuestions, expected.questions);
     EXPECT_FALSE(capabilities.synchronizedOutput) << "no Sync: only once the terminal answers";
     EXPECT_TRUE(capabilities.glyphs.utf8());
@@ -72,6 +82,27 @@ TEST(TerminalCapabilities, KeypadModeAndKeyStringsComeFromTheEntry) {
       CapabilitiesOf(testing::LinuxEntry(), {"linux", "", "UTF-8"});
   EXPECT_EQ(console.keypadOn, "");
   EXPECT_EQ(console.keypadOff, "");
+}
+
+// A key string that no typed key shares is the entry's key, whatever byte
+// it starts with; one that Backspace or Enter share keeps their meaning.
+TEST(TerminalCapabilities, KeyStringsThatCannotBeTypedKeys) {
+  TerminfoEntry entry;
+  entry.strings = {{"cup", "\x1b=%p1%' '%+%c%p2%' '%+%c"},
+                   {"kcub1", "\b"},
+                   {"kcud1", "\n"},
+                   {"kcuu1", "\x0b"},
+                   {"kcuf1", "\x0c"},
+                   {"khome", "\x1e"},
+                   {"kf1", "\x01@\r"},
+                   {"kf2", "x"}};
+  const TerminalCapabilities capabilities = CapabilitiesOf(entry, {"adm3a", "", "UTF-8"});
+  std::vector<std::string> taken;
+  for (const KeyString& key : capabilities.keys) {
+    taken.push_back(key.bytes);
+  }
+  EXPECT_EQ(taken, (std::vector<std::string>{"\x1e", "\x0c", "\x0b", "\x01@\r"}))
+      << ::testing::PrintToString(taken);
 }
 
 TEST(TerminalCapabilities, TheLocaleDecidesHowGlyphsAreSent) {
@@ -94,7 +125,8 @@ TEST(TerminalCapabilities, SynchronizedOutputFromTheStartWhereTheEntryHasSync) {
   EXPECT_TRUE(CapabilitiesOf(entry, {"xterm-256color", "", "UTF-8"}).synchronizedOutput);
 }
 
-// Only what cannot work is refused: hard copy, generic, no cup.
+// Only what cannot work is refused: hard copy, generic, no way to address
+// the cursor.
 TEST(TerminalCapabilities, RefusedOnlyWithoutAWayToPlaceTheCursor) {
   TerminfoEntry hardCopy = testing::XtermEntry();
   hardCopy.flags.insert("hc");
@@ -102,6 +134,12 @@ TEST(TerminalCapabilities, RefusedOnlyWithoutAWayToPlaceTheCursor) {
   generic.flags.insert("gn");
   TerminfoEntry noCup = testing::XtermEntry();
   noCup.strings.erase("cup");
+  TerminfoEntry noAddress = noCup;
+  for (const char* name : {"hpa", "home"}) {
+    noAddress.strings.erase(name);
+  }
+  TerminfoEntry fromHome = noAddress;
+  fromHome.strings["home"] = "\x1b[H";
   TerminfoEntry longKeypad = testing::XtermEntry();
   longKeypad.strings["smkx"] = std::string(60, 'x');
   const struct {
@@ -113,7 +151,9 @@ TEST(TerminalCapabilities, RefusedOnlyWithoutAWayToPlaceTheCursor) {
       {"a long keypad string", longKeypad, Refusal::kNone},
       {"hc", hardCopy, Refusal::kHardCopy},
       {"gn", generic, Refusal::kGeneric},
-      {"no cup", noCup, Refusal::kNoCursorPlacing},
+      {"no cup, but hpa and vpa", noCup, Refusal::kNone},
+      {"no cup, but home and moves", fromHome, Refusal::kNone},
+      {"no cup, hpa or home", noAddress, Refusal::kNoCursorPlacing},
       {"nothing", TerminfoEntry{}, Refusal::kNoCursorPlacing},
   };
   for (const auto& [what, entry, refusal] : cases) {

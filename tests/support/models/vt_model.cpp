@@ -118,16 +118,24 @@ void VtModel::FeedEscape() {
   if (pending_.size() == 1) {
     return;
   }
-  if (pending_[1] == '(') {
-    // Designating G0: 0 is the line-drawing set, B plain ASCII.
+  if (pending_[1] == '(' || pending_[1] == ')') {
+    // Designating G0: 0 is the line-drawing set, B plain ASCII. G1 (the
+    // Linux console's enacs) is always the line-drawing set here.
     if (pending_.size() == 3) {
-      if (pending_[2] == '0' || pending_[2] == 'B') {
+      if (pending_[1] == ')' && pending_[2] == '0') {
+      } else if (pending_[1] == '(' && (pending_[2] == '0' || pending_[2] == 'B')) {
         lineDrawing = pending_[2] == '0';
       } else {
         Reject(pending_);
       }
       pending_.clear();
     }
+    return;
+  }
+  if (pending_[1] == 'M' && row > 1) {
+    wrapPending = false;
+    --row;  // reverse index, never at the top here
+    pending_.clear();
     return;
   }
   if (pending_[1] != '[') {
@@ -183,13 +191,39 @@ void VtModel::Print(char32_t codePoint) {
     return;
   }
   RequireColours();
+  if (wrapPending) {
+    wrapPending = false;
+    column = 1;
+    Control('\n');
+  }
+  if (insertMode) {
+    InsertBlanks(1);
+  }
   cells[row - 1][column - 1] = Cell{*code, attribute};
-  column = std::min(column + 1, kScreenColumns);  // autowrap off
   lastPrinted_ = *code;
+  if (column < kScreenColumns || !autowrap) {
+    column = std::min(column + 1, kScreenColumns);
+  } else if (lateWrap) {
+    wrapPending = true;
+  } else {
+    column = 1;
+    Control('\n');
+  }
+}
+
+void VtModel::InsertBlanks(int count) {
+  auto& line = cells[row - 1];
+  for (int c = kScreenColumns; c > column; --c) {
+    line[c - 1] = c - count >= column ? line[c - 1 - count] : Cell{' ', attribute};
+  }
+  line[column - 1] = Cell{' ', attribute};
 }
 
 void VtModel::Control(unsigned char byte) {
+  wrapPending = false;
   switch (byte) {
+    case 0x07:  // BEL
+      break;
     case '\r':
       column = 1;
       break;
@@ -216,8 +250,24 @@ void VtModel::Control(unsigned char byte) {
 
 // The sequences of modes and of the cursor's look; false for any other.
 bool VtModel::CursorSequence(std::string_view parameters, char final, const std::string& whole) {
-  if (parameters == "?25" && (final == 'h' || final == 'l')) {
+  const bool set = final == 'h' || final == 'l';
+  if (parameters == "?25" && set) {
     cursorVisible = final == 'h';
+    return true;
+  }
+  if ((parameters == "?12" || parameters == "34") && set) {
+    return true;  // the cursor's blinking
+  }
+  if (parameters == "?12;25" && final == 'h') {
+    cursorVisible = true;
+    return true;
+  }
+  if (parameters == "?7" && set) {
+    autowrap = final == 'h';
+    return true;
+  }
+  if (parameters == "4" && set) {
+    insertMode = final == 'h';
     return true;
   }
   if (parameters == "?2026" && (final == 'h' || final == 'l')) {
@@ -227,7 +277,8 @@ bool VtModel::CursorSequence(std::string_view parameters, char final, const std:
     synchronized = final == 'h';
     return true;
   }
-  if (final == 'c' && (parameters == "?0" || parameters == "?2" || parameters == "?4")) {
+  if (final == 'c' && (parameters == "?0" || parameters == "?1" || parameters == "?2" ||
+                       parameters == "?4" || parameters == "?8")) {
     linuxCursor = parameters[1] - '0';
     return true;
   }
@@ -255,6 +306,9 @@ bool VtModel::Move(const std::vector<int>& n, char final) {
       return true;
     case 'G':
       column = std::clamp(count, 1, kScreenColumns);
+      return true;
+    case 'd':
+      row = std::clamp(count, 1, kScreenRows);
       return true;
     case 'A':
       row = std::max(row - count, 1);
@@ -289,6 +343,9 @@ bool VtModel::SetRegion(const std::vector<int>& n) {
 
 void VtModel::Sequence(std::string_view parameters, char final) {
   const std::string whole = "\x1b[" + std::string(parameters) + final;
+  if (final != 'm') {
+    wrapPending = false;  // colours leave a wrap waiting
+  }
   if (CursorSequence(parameters, final, whole)) {
     return;
   }
@@ -304,13 +361,16 @@ void VtModel::Sequence(std::string_view parameters, char final) {
   const int count = Or(n[0], 1);
   switch (final) {
     case 'J':
-      if (n.size() == 1 && n[0] == 2) {
-        for (int r = 1; r <= kScreenRows; ++r) {
-          Erase(r, 1, kScreenColumns);
+      if (n.size() == 1 && (n[0] == 2 || n[0] == 0)) {
+        for (int r = n[0] == 2 ? 1 : row; r <= kScreenRows; ++r) {
+          Erase(r, r == row && n[0] == 0 ? column : 1, kScreenColumns);
         }
         return;
       }
       break;
+    case '@':
+      InsertBlanks(count);
+      return;
     case 'K':
       if (n.size() == 1 && n[0] == 0) {
         Erase(row, column, kScreenColumns);
@@ -367,6 +427,8 @@ void VtModel::SetColours(const std::vector<int>& n, const std::string& whole) {
       attribute |= 0x08;
     } else if (p == 5) {
       attribute |= 0x80;
+    } else if (p == 10) {
+      // the Linux console's primary font
     } else if (p == 25) {
       attribute &= 0x7F;
     } else if (p >= 30 && p <= 37) {

@@ -1,8 +1,8 @@
 // A tiny terminal for tests: it understands exactly the control sequences
-// the screen renderer sends (and nothing else), with autowrap off, and keeps
-// the cells, colours and cursor they leave. Anything it does not know is
-// recorded as an error, so a test can both check what the terminal ends up
-// showing and that no stray byte reached it.
+// the screen renderer sends from the xterm, screen and Linux console entries
+// (and nothing else), and keeps the cells, colours and cursor they leave. Anything it does not know
+// is recorded as an error, so a test can both check what the terminal ends up showing and that no
+// stray byte reached it.
 #pragma once
 
 #include <optional>
@@ -43,6 +43,13 @@ class VtModel {
   bool eightBit = false;
   bool scrollUpCommand = true;  // SU is known (not on the Linux console)
   bool lineDrawing = false;     // the line-drawing set is in use
+  // Autowrap (DECAWM, on until the program turns it off) and, where it is
+  // on, whether a write in the last column waits there for the next glyph
+  // (xenl) or moves on at once, scrolling at the bottom-right cell.
+  bool autowrap = false;
+  bool lateWrap = true;
+  bool insertMode = false;  // IRM
+  bool wrapPending = false;
   // What the model did not understand, one entry each, escaped.
   std::vector<std::string> errors;
 
@@ -52,6 +59,7 @@ class VtModel {
   void Print(char32_t codePoint);
   void Control(unsigned char byte);
   void Sequence(std::string_view parameters, char final);
+  void InsertBlanks(int count);
   bool CursorSequence(std::string_view parameters, char final, const std::string& whole);
   bool Move(const std::vector<int>& n, char final);
   bool SetRegion(const std::vector<int>& n);

@@ -1,0 +1,692 @@
+#include "terminal/terminal_dialect.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "terminal/built_in_entry.h"
+#include "terminal/terminal_sequences.h"
+
+namespace quadrell {
+namespace {
+
+// PC palette order (black, blue, green, cyan, red, magenta, brown, grey) to
+// ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The standard text palette as RGB.
+constexpr std::array<std::uint32_t, 16> kStandardPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// Rendition bits, in the order of renditionOn_.
+constexpr std::uint8_t kBold = 1;
+constexpr std::uint8_t kBlink = 2;
+constexpr std::uint8_t kReverse = 4;
+constexpr std::uint8_t kUnderline = 8;
+constexpr std::uint8_t kEveryRendition = 15;
+
+// ncv's bits for the same renditions.
+constexpr int kNcvUnderline = 2;
+constexpr int kNcvReverse = 4;
+constexpr int kNcvBlink = 8;
+constexpr int kNcvBold = 32;
+
+// The renditions without colours, by the PC background.
+constexpr std::array<std::uint8_t, 8> kMonochromeBackground = {
+    0, kUnderline, kReverse, kReverse, kUnderline, kUnderline, kReverse, 0};
+
+constexpr int kUnknownLength = kNoWay;
+
+const std::string& StringOf(const TerminfoEntry& entry, std::string_view name) {
+  static const std::string kNone;
+  const auto found = entry.strings.find(name);
+  return found == entry.strings.end() ? kNone : found->second;
+}
+
+int NumberOf(const TerminfoEntry& entry, std::string_view name, int absent) {
+  const auto found = entry.numbers.find(name);
+  return found == entry.numbers.end() ? absent : found->second;
+}
+
+// A move that would print: a terminal whose cuf1 is a space would write
+// over the cell it passes.
+std::string MoveString(const TerminfoEntry& entry, std::string_view name) {
+  const std::string& text = StringOf(entry, name);
+  if (text.empty() || (static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7f)) {
+    return {};
+  }
+  return text;
+}
+
+int Length(std::string_view text) {
+  return static_cast<int>(text.size());
+}
+
+bool UsesColour(ColourDepth depth) {
+  return depth != ColourDepth::kMonochrome;
+}
+
+}  // namespace
+
+TerminalDialect::TerminalDialect()
+    : TerminalDialect(BuiltInXtermEntry(), ColourDepth::kAnsi16, false, PaddingRules{}) {}
+
+TerminalDialect::TerminalDialect(const TerminfoEntry& entry, ColourDepth depth, bool rgbExtension,
+                                 const PaddingRules& padding)
+    : padding_(padding), depth_(depth) {
+  const auto has = [&entry](std::string_view flag) { return entry.flags.contains(flag); };
+  moveWithRenditions_ = has("msgr");
+  lateWrap_ = has("xenl");
+
+  cursorAddress_ = StringOf(entry, "cup");
+  columnAddress_.text = StringOf(entry, "hpa");
+  rowAddress_.text = StringOf(entry, "vpa");
+  right_.text = StringOf(entry, "cuf");
+  left_.text = StringOf(entry, "cub");
+  down_.text = StringOf(entry, "cud");
+  up_.text = StringOf(entry, "cuu");
+  home_ = Padded(MoveString(entry, "home"));
+  carriageReturn_ = Padded(MoveString(entry, "cr"));
+  right1_ = Padded(MoveString(entry, "cuf1"));
+  left1_ = Padded(MoveString(entry, "cub1"));
+  down1_ = Padded(MoveString(entry, "cud1"));
+  up1_ = Padded(MoveString(entry, "cuu1"));
+
+  // Renditions can be used only where they can be turned off again, and in
+  // colour only where the entry says they combine with colours.
+  plain_ = Padded(StringOf(entry, "sgr0"));
+  setRenditions_ = StringOf(entry, "sgr");
+  const int noColourVideo = UsesColour(depth) ? NumberOf(entry, "ncv", 0) : 0;
+  const struct {
+    const char* name;
+    std::uint8_t bit;
+    int ncv;
+  } renditions[] = {{"bold", kBold, kNcvBold},
+                    {"blink", kBlink, kNcvBlink},
+                    {"rev", kReverse, kNcvReverse},
+                    {"smul", kUnderline, kNcvUnderline}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    renditionOn_[i] = Padded(StringOf(entry, renditions[i].name));
+    if (!renditionOn_[i].empty() && (!plain_.empty() || !setRenditions_.empty()) &&
+        (noColourVideo & renditions[i].ncv) == 0) {
+      usableRenditions_ |= renditions[i].bit;
+    }
+  }
+  if (depth_ == ColourDepth::kAnsi8 && (usableRenditions_ & kBold) == 0) {
+    depth_ = ColourDepth::kAnsi8WithoutBold;
+  }
+
+  const std::string& setaf = StringOf(entry, "setaf");
+  const std::string& setab = StringOf(entry, "setab");
+  const std::string& setf = StringOf(entry, "setf");
+  const std::string& setb = StringOf(entry, "setb");
+  const bool ansi = !setaf.empty() && !setab.empty();
+  const bool rgbEntry = has("RGB") && ansi;
+  for (int colour = 0; colour < 16; ++colour) {
+    const std::uint32_t rgb = kStandardPalette[colour];
+    const int dark = colour & 7;
+    std::string& text = foreground_[colour];
+    switch (depth_) {
+      case ColourDepth::kTrueColour:
+        text = rgbEntry ? Expanded(setaf, {static_cast<int>(rgb)})
+               : rgbExtension
+                   ? "\x1b[38;2;" + std::to_string(rgb >> 16) + ";" +
+                         std::to_string((rgb >> 8) & 0xFF) + ";" + std::to_string(rgb & 0xFF) + "m"
+                   : std::string();
+        break;
+      case ColourDepth::kAnsi16:
+        text = ansi ? Expanded(setaf, {kPcToAnsi[dark] + (colour & 8)}) : Expanded(setf, {colour});
+        break;
+      case ColourDepth::kAnsi8:
+      case ColourDepth::kAnsi8WithoutBold:
+        text = ansi ? Expanded(setaf, {kPcToAnsi[dark]}) : Expanded(setf, {dark});
+        break;
+      case ColourDepth::kMonochrome:
+        break;
+    }
+    if (colour >= 8) {
+      continue;
+    }
+    std::string& back = background_[colour];
+    switch (depth_) {
+      case ColourDepth::kTrueColour:
+        back = rgbEntry ? Expanded(setab, {static_cast<int>(rgb)})
+               : rgbExtension
+                   ? "\x1b[48;2;" + std::to_string(rgb >> 16) + ";" +
+                         std::to_string((rgb >> 8) & 0xFF) + ";" + std::to_string(rgb & 0xFF) + "m"
+                   : std::string();
+        break;
+      case ColourDepth::kMonochrome:
+        break;
+      default:
+        back = ansi ? Expanded(setab, {kPcToAnsi[colour]}) : Expanded(setb, {colour});
+        break;
+    }
+  }
+
+  backgroundColourErase_ = has("bce") && UsesColour(depth_);
+  clear_ = Padded(StringOf(entry, "clear"));
+  eraseLine_ = Padded(StringOf(entry, "el"));
+  eraseCharacters_.text = StringOf(entry, "ech");
+  // REP's glyph is the first parameter; what follows it is the repeat.
+  repeat_.text = StringOf(entry, "rep");
+  if (!repeat_.text.empty()) {
+    const std::string made = FormatTerminfo(repeat_.text, {'x', 3});
+    repeats_ = made.size() > 1 && made[0] == 'x' && made[1] != 'x';
+  }
+  region_ = StringOf(entry, "csr");
+  indexDownCount_ = StringOf(entry, "indn");
+  indexDown_ = Padded(MoveString(entry, "ind"));
+  scrolls_ = !region_.empty() && (!indexDownCount_.empty() || !indexDown_.empty());
+  insertOn_ = Padded(StringOf(entry, "smir"));
+  insertOff_ = Padded(StringOf(entry, "rmir"));
+  if (insertOff_.empty()) {
+    insertOn_.clear();
+  }
+  // One blank inserted and written over is the plainest; insert mode
+  // otherwise, and ich's one blank last.
+  insertCharacter_ = Padded(StringOf(entry, "ich1"));
+  insertPadding_ = Padded(StringOf(entry, "ip"));
+  insertCount_ = StringOf(entry, "ich");
+  if (!insertCharacter_.empty()) {
+    insertOn_.clear();
+  } else if (insertOn_.empty() && !insertCount_.empty()) {
+    insertCharacter_ = Expanded(insertCount_, {1});
+  }
+
+  hideCursor_ = Padded(StringOf(entry, "civis"));
+  normalCursor_ = Padded(StringOf(entry, "cnorm"));
+  visibleCursor_ = Padded(StringOf(entry, "cvvis"));
+  if (normalCursor_.empty()) {
+    hideCursor_.clear();  // hidden for good otherwise
+  }
+  cursorStyle_ = StringOf(entry, "Ss");
+  cursorStyleEnd_ = Padded(StringOf(entry, "Se"));
+  if (!cursorStyle_.empty()) {
+    cursorShapes_ = CursorShapes::kStyle;
+  } else if (!normalCursor_.empty() && !visibleCursor_.empty() && visibleCursor_ != normalCursor_) {
+    cursorShapes_ = CursorShapes::kVisibility;
+  }
+  autowrapOff_ = Padded(StringOf(entry, "rmam"));
+  autowrapOn_ = Padded(StringOf(entry, "smam"));
+  if (autowrapOn_.empty() || !has("am")) {
+    autowrapOff_.clear();
+    autowrapOn_.clear();
+  }
+  enableLineDrawing_ = Padded(StringOf(entry, "enacs"));
+  bell_ = Padded(StringOf(entry, "bel"));
+  if (bell_.empty()) {
+    bell_ = Padded(StringOf(entry, "flash"));
+  }
+  if (const std::string& sync = StringOf(entry, "Sync"); !sync.empty()) {
+    beginUpdate_ = Expanded(sync, {1});
+    endUpdate_ = Expanded(sync, {2});
+  }
+}
+
+std::string TerminalDialect::Padded(std::string_view text) const {
+  return quadrell::Padded(text, padding_);
+}
+
+std::string TerminalDialect::Expanded(std::string_view text, std::initializer_list<int> parameters,
+                                      int lines) const {
+  if (text.empty()) {
+    return {};
+  }
+  return quadrell::Padded(FormatTerminfo(text, parameters), padding_, lines);
+}
+
+void TerminalDialect::UseSynchronizedOutputExtension() {
+  beginUpdate_ = kBeginSynchronizedUpdate;
+  endUpdate_ = kEndSynchronizedUpdate;
+}
+
+// ---- Moves ----
+
+int TerminalDialect::CountedLength(const LengthTable& table, int argument) const {
+  if (table.text.empty()) {
+    return kUnknownLength;
+  }
+  std::int16_t& length = table.lengths[static_cast<std::size_t>(std::clamp(argument, 0, 80))];
+  if (length == 0) {
+    const std::string made = Expanded(table.text, {argument});
+    length = static_cast<std::int16_t>(made.empty() ? kUnknownLength : made.size() + 1);
+  }
+  return length == kUnknownLength ? kUnknownLength : length - 1;
+}
+
+int TerminalDialect::PositionLength(int row, int column) const {
+  if (cursorAddress_.empty()) {
+    return kUnknownLength;
+  }
+  std::int8_t& length =
+      positionLengths_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+  if (length == 0) {
+    const std::string made = Expanded(cursorAddress_, {row - 1, column - 1});
+    length = static_cast<std::int8_t>(
+        made.empty() || made.size() > 126 ? -1 : static_cast<int>(made.size()) + 1);
+  }
+  return length < 0 ? kUnknownLength : length - 1;
+}
+
+namespace {
+
+enum class Start : std::uint8_t { kHere, kAddress, kHome, kRowAndColumn };
+enum class Vertical : std::uint8_t { kNone, kDown1, kDown, kUp1, kUp, kRow };
+enum class Horizontal : std::uint8_t {
+  kNone,
+  kReturn,
+  kReturnRight1,
+  kReturnRight,
+  kRight1,
+  kRight,
+  kLeft1,
+  kLeft,
+  kColumn
+};
+
+int Repeated(const std::string& text, int times) {
+  return text.empty() ? kUnknownLength : Length(text) * times;
+}
+
+}  // namespace
+
+struct TerminalDialect::Choice {
+  Start start = Start::kAddress;
+  Vertical vertical = Vertical::kNone;
+  Horizontal horizontal = Horizontal::kNone;
+  int length = kUnknownLength;
+};
+
+TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Position to) const {
+  const auto vertical = [&](int fromRow, int toRow, Vertical& kind) {
+    kind = Vertical::kNone;
+    if (fromRow == toRow) {
+      return 0;
+    }
+    const int rows = std::abs(toRow - fromRow);
+    const bool down = toRow > fromRow;
+    int best = CountedLength(rowAddress_, toRow - 1);
+    kind = Vertical::kRow;
+    const auto offer = [&](int length, Vertical candidate) {
+      if (length < best) {
+        best = length;
+        kind = candidate;
+      }
+    };
+    offer(Repeated(down ? down1_ : up1_, rows), down ? Vertical::kDown1 : Vertical::kUp1);
+    offer(CountedLength(down ? down_ : up_, rows), down ? Vertical::kDown : Vertical::kUp);
+    return best;
+  };
+  // From column 0: the column is not known; only hpa and the moves that
+  // start with a carriage return will do.
+  const auto horizontal = [&](int fromColumn, int toColumn, Horizontal& kind) {
+    kind = Horizontal::kNone;
+    if (fromColumn == toColumn) {
+      return 0;
+    }
+    int best = CountedLength(columnAddress_, toColumn - 1);
+    kind = Horizontal::kColumn;
+    const auto offer = [&](int length, Horizontal candidate) {
+      if (length < best) {
+        best = length;
+        kind = candidate;
+      }
+    };
+    const int columns = std::abs(toColumn - fromColumn);
+    if (!carriageReturn_.empty()) {
+      const int back = Length(carriageReturn_);
+      if (toColumn == 1) {
+        offer(back, Horizontal::kReturn);
+      } else {
+        offer(back + Repeated(right1_, toColumn - 1), Horizontal::kReturnRight1);
+        offer(back + CountedLength(right_, toColumn - 1), Horizontal::kReturnRight);
+      }
+    }
+    if (fromColumn == 0) {
+      return best;
+    }
+    if (toColumn > fromColumn) {
+      offer(Repeated(right1_, columns), Horizontal::kRight1);
+      offer(CountedLength(right_, columns), Horizontal::kRight);
+    } else {
+      offer(Repeated(left1_, columns), Horizontal::kLeft1);
+      offer(CountedLength(left_, columns), Horizontal::kLeft);
+    }
+    return best;
+  };
+  const auto sum = [](int a, int b) {
+    return a >= kUnknownLength || b >= kUnknownLength ? kUnknownLength : a + b;
+  };
+
+  Choice best;
+  best.length = PositionLength(to.row, to.column);
+  if (from) {
+    if (*from == to) {
+      return Choice{Start::kHere, Vertical::kNone, Horizontal::kNone, 0};
+    }
+    Choice here{Start::kHere};
+    here.length = sum(vertical(from->row, to.row, here.vertical),
+                      horizontal(from->column, to.column, here.horizontal));
+    if (here.length < best.length) {
+      best = here;
+    }
+  }
+  if (!home_.empty()) {
+    Choice home{Start::kHome};
+    home.length = sum(Length(home_), sum(vertical(1, to.row, home.vertical),
+                                         horizontal(1, to.column, home.horizontal)));
+    if (home.length < best.length) {
+      best = home;
+    }
+  }
+  if (!from && !rowAddress_.text.empty()) {
+    Choice row{Start::kRowAndColumn, Vertical::kRow};
+    row.length =
+        sum(CountedLength(rowAddress_, to.row - 1), horizontal(0, to.column, row.horizontal));
+    if (row.length < best.length) {
+      best = row;
+    }
+  }
+  return best;
+}
+
+int TerminalDialect::MoveLength(std::optional<Position> from, Position to) const {
+  return Choose(from, to).length;
+}
+
+std::string TerminalDialect::Move(std::optional<Position> from, Position to) const {
+  const Choice choice = Choose(from, to);
+  if (choice.length >= kUnknownLength) {
+    return {};
+  }
+  Position at = from.value_or(Position{1, 1});
+  std::string text;
+  switch (choice.start) {
+    case Start::kAddress:
+      return Expanded(cursorAddress_, {to.row - 1, to.column - 1});
+    case Start::kHome:
+      text = home_;
+      at = Position{1, 1};
+      break;
+    case Start::kHere:
+    case Start::kRowAndColumn:
+      break;
+  }
+  const int rows = std::abs(to.row - at.row);
+  const auto repeat = [&text](const std::string& one, int times) {
+    for (int i = 0; i < times; ++i) {
+      text += one;
+    }
+  };
+  switch (choice.vertical) {
+    case Vertical::kNone:
+      break;
+    case Vertical::kDown1:
+      repeat(down1_, rows);
+      break;
+    case Vertical::kDown:
+      text += Expanded(down_.text, {rows});
+      break;
+    case Vertical::kUp1:
+      repeat(up1_, rows);
+      break;
+    case Vertical::kUp:
+      text += Expanded(up_.text, {rows});
+      break;
+    case Vertical::kRow:
+      text += Expanded(rowAddress_.text, {to.row - 1});
+      break;
+  }
+  const int columns = std::abs(to.column - at.column);
+  switch (choice.horizontal) {
+    case Horizontal::kNone:
+      break;
+    case Horizontal::kReturn:
+      text += carriageReturn_;
+      break;
+    case Horizontal::kReturnRight1:
+      text += carriageReturn_;
+      repeat(right1_, to.column - 1);
+      break;
+    case Horizontal::kReturnRight:
+      text += carriageReturn_;
+      text += Expanded(right_.text, {to.column - 1});
+      break;
+    case Horizontal::kRight1:
+      repeat(right1_, columns);
+      break;
+    case Horizontal::kRight:
+      text += Expanded(right_.text, {columns});
+      break;
+    case Horizontal::kLeft1:
+      repeat(left1_, columns);
+      break;
+    case Horizontal::kLeft:
+      text += Expanded(left_.text, {columns});
+      break;
+    case Horizontal::kColumn:
+      text += Expanded(columnAddress_.text, {to.column - 1});
+      break;
+  }
+  return text;
+}
+
+// ---- Colours and renditions ----
+
+std::uint8_t TerminalDialect::RenditionsOf(std::uint8_t attribute) const {
+  std::uint8_t renditions = (attribute & 0x80) != 0 ? kBlink : 0;
+  const bool bright = (attribute & 0x08) != 0;
+  switch (depth_) {
+    case ColourDepth::kAnsi8:
+      renditions |= bright ? kBold : 0;
+      break;
+    case ColourDepth::kMonochrome:
+      renditions |= kMonochromeBackground[(attribute >> 4) & 7] | (bright ? kBold : 0);
+      break;
+    default:
+      break;
+  }
+  return renditions & usableRenditions_;
+}
+
+const std::string& TerminalDialect::Foreground(std::uint8_t attribute) const {
+  return foreground_[attribute & 0x0F];
+}
+
+const std::string& TerminalDialect::Background(std::uint8_t attribute) const {
+  return background_[(attribute >> 4) & 7];
+}
+
+// From an unknown state: the renditions off and the wanted ones on (by
+// sgr0 and each one, or by sgr, whichever is shorter), then both colours,
+// which sgr0 may have reset.
+const std::string& TerminalDialect::WholeChange(std::uint8_t attribute) const {
+  if (wholeMade_[attribute]) {
+    return wholeChange_[attribute];
+  }
+  const std::uint8_t renditions = RenditionsOf(attribute);
+  std::string best;
+  if (!plain_.empty()) {
+    best = plain_;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if ((renditions & (1u << i)) != 0) {
+        best += renditionOn_[i];
+      }
+    }
+  }
+  if (!setRenditions_.empty() && (best.empty() || renditions != 0)) {
+    const auto on = [renditions](std::uint8_t bit) { return (renditions & bit) != 0 ? 1 : 0; };
+    // standout, underline, reverse, blink, dim, bold, invisible, protected,
+    // line drawing
+    const std::string set = quadrell::Padded(
+        FormatTerminfo(setRenditions_,
+                       {0, on(kUnderline), on(kReverse), on(kBlink), 0, on(kBold), 0, 0, 0}),
+        padding_);
+    if (best.empty() || set.size() < best.size()) {
+      best = set;
+    }
+  }
+  best += Foreground(attribute);
+  best += Background(attribute);
+  wholeChange_[attribute] = std::move(best);
+  wholeMade_[attribute] = true;
+  return wholeChange_[attribute];
+}
+
+std::string TerminalDialect::IncrementalChange(std::uint8_t from, std::uint8_t to) const {
+  std::string text;
+  const std::uint8_t added = RenditionsOf(to) & ~RenditionsOf(from);
+  for (std::size_t i = 0; i < 4; ++i) {
+    if ((added & (1u << i)) != 0) {
+      text += renditionOn_[i];
+    }
+  }
+  if (Foreground(from) != Foreground(to)) {
+    text += Foreground(to);
+  }
+  if (Background(from) != Background(to)) {
+    text += Background(to);
+  }
+  return text;
+}
+
+int TerminalDialect::IncrementalLength(std::uint8_t from, std::uint8_t to) const {
+  int length = 0;
+  const std::uint8_t added = RenditionsOf(to) & ~RenditionsOf(from);
+  for (std::size_t i = 0; i < 4; ++i) {
+    if ((added & (1u << i)) != 0) {
+      length += Length(renditionOn_[i]);
+    }
+  }
+  const std::string& foreground = Foreground(to);
+  if (Foreground(from) != foreground) {
+    length += Length(foreground);
+  }
+  const std::string& background = Background(to);
+  if (Background(from) != background) {
+    length += Length(background);
+  }
+  return length;
+}
+
+std::string TerminalDialect::AttributeChange(std::optional<std::uint8_t> current,
+                                             std::uint8_t attribute) const {
+  if (current == attribute) {
+    return {};
+  }
+  const std::string& whole = WholeChange(attribute);
+  // Renditions go off only all together.
+  if (!current || (RenditionsOf(*current) & ~RenditionsOf(attribute)) != 0) {
+    return whole;
+  }
+  if (IncrementalLength(*current, attribute) <= Length(whole)) {
+    return IncrementalChange(*current, attribute);
+  }
+  return whole;
+}
+
+int TerminalDialect::AttributeChangeLength(std::optional<std::uint8_t> current,
+                                           std::uint8_t attribute) const {
+  if (current == attribute) {
+    return 0;
+  }
+  const int whole = Length(WholeChange(attribute));
+  if (!current || (RenditionsOf(*current) & ~RenditionsOf(attribute)) != 0) {
+    return whole;
+  }
+  return std::min(whole, IncrementalLength(*current, attribute));
+}
+
+bool TerminalDialect::MoveNeedsPlain(std::optional<std::uint8_t> attribute) const {
+  return !moveWithRenditions_ && attribute && RenditionsOf(*attribute) != 0;
+}
+
+// ---- Erases, repeats, scrolls, inserts ----
+
+std::string TerminalDialect::EraseCharacters(int count) const {
+  return Expanded(eraseCharacters_.text, {count});
+}
+
+int TerminalDialect::EraseCharactersLength(int count) const {
+  return CountedLength(eraseCharacters_, count);
+}
+
+std::string TerminalDialect::Repeat(int count) const {
+  const std::string made = Expanded(repeat_.text, {'x', count + 1});
+  return made.empty() ? made : made.substr(1);
+}
+
+int TerminalDialect::RepeatLength(int count) const {
+  const std::string made = Expanded(repeat_.text, {'x', count + 1});
+  return made.empty() ? kUnknownLength : Length(made) - 1;
+}
+
+std::string TerminalDialect::ScrollRows1To24(int count) const {
+  std::string text = Expanded(region_, {0, kScrollRegionLastRow - 1});
+  // ind scrolls only at the region's bottom row; put the cursor there for
+  // indn as well.
+  text += MoveTo(Position{kScrollRegionLastRow, 1});
+  if (!indexDownCount_.empty()) {
+    text += Expanded(indexDownCount_, {count}, count);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      text += indexDown_;
+    }
+  }
+  text += Expanded(region_, {0, kScreenRows - 1});
+  return text;
+}
+
+std::string TerminalDialect::InsertGlyph(std::string_view glyph) const {
+  std::string text;
+  if (!insertOn_.empty()) {
+    text = insertOn_;
+    text += glyph;
+    text += insertPadding_;
+    text += insertOff_;
+  } else if (!insertCharacter_.empty()) {
+    text = insertCharacter_;
+    text += glyph;
+    text += insertPadding_;
+  }
+  return text;
+}
+
+// ---- The cursor ----
+
+std::string TerminalDialect::ShowCursor(CursorShape shape, bool visible, bool shapeKnown) const {
+  const bool underline = shape == CursorShape::kUnderline;
+  switch (cursorShapes_) {
+    case CursorShapes::kStyle: {
+      std::string text = visible ? std::string() : normalCursor_;
+      if (!shapeKnown) {
+        text += Expanded(cursorStyle_, {underline ? 4 : 2});
+      }
+      return text;
+    }
+    case CursorShapes::kVisibility:
+      // cvvis need not show a hidden cursor: cnorm first then.
+      if (underline) {
+        return visible && shapeKnown ? std::string() : normalCursor_;
+      }
+      if (visible) {
+        return shapeKnown ? std::string() : visibleCursor_;
+      }
+      return normalCursor_ + visibleCursor_;
+    case CursorShapes::kNone:
+      break;
+  }
+  return visible ? std::string() : normalCursor_;
+}
+
+std::string TerminalDialect::DefaultShape() const {
+  if (cursorShapes_ != CursorShapes::kStyle) {
+    return {};
+  }
+  return cursorStyleEnd_.empty() ? Expanded(cursorStyle_, {0}) : cursorStyleEnd_;
+}
+
+}  // namespace quadrell
