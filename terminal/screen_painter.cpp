@@ -150,9 +150,10 @@ struct RowContext {
 };
 
 // Where the cursor stands after a write that ends in `column` (1-based):
-// past it, or in the last column where autowrap is off; with autowrap on,
-// a write in the last column leaves it waiting there (xenl), which only an
-// absolute move undoes, or at the start of the next row.
+// past it, or in the last column where autowrap is off. With autowrap on, a
+// write in the last column leaves it waiting there (xenl) or moves it to the
+// next row; many terminals do the one whatever their entry says, so it is
+// taken as not known, and only an absolute move follows.
 std::optional<Position> AfterWrite(const TerminalDialect& dialect, int row, int column) {
   if (column < kScreenColumns) {
     return Position{row, column + 1};
@@ -160,10 +161,7 @@ std::optional<Position> AfterWrite(const TerminalDialect& dialect, int row, int 
   if (!dialect.autowrapStays()) {
     return Position{row, kScreenColumns};
   }
-  if (dialect.lateWrap() || row == kScreenRows) {
-    return std::nullopt;
-  }
-  return Position{row + 1, 1};
+  return std::nullopt;
 }
 
 // Up to the last change in the run, or the whole run.
@@ -180,6 +178,9 @@ void OfferRepeats(Layers& layers, const RowContext& context, int column, int ind
     return;
   }
   const int glyph = Length(context.capabilities.glyphs.Text(cell.code));
+  if (glyph > 1 && !dialect.repeatsAnyGlyph()) {
+    return;
+  }
   for (const int end : RunEnds(context.runs, column)) {
     const int count = end - column;
     // A repeat into the last column with autowrap on could wrap or scroll.

@@ -175,6 +175,7 @@ TerminalDialect::TerminalDialect(const TerminfoEntry& entry, ColourDepth depth, 
   if (!repeat_.text.empty()) {
     const std::string made = FormatTerminfo(repeat_.text, {'x', 3});
     repeats_ = made.size() > 1 && made[0] == 'x' && made[1] != 'x';
+    repeatsAnyGlyph_ = repeats_ && has("XT");
   }
   region_ = StringOf(entry, "csr");
   indexDownCount_ = StringOf(entry, "indn");

@@ -81,6 +81,9 @@ class TerminalDialect {
   std::string EraseCharacters(int count) const;
   int EraseCharactersLength(int count) const;
   bool repeats() const { return repeats_; }
+  // Whether a repeat may follow a glyph of more than one byte: many
+  // terminals repeat only a plain ASCII character, xterm's kind (XT) any.
+  bool repeatsAnyGlyph() const { return repeatsAnyGlyph_; }
   // After a glyph: it `count` times more.
   std::string Repeat(int count) const;
   int RepeatLength(int count) const;
@@ -152,6 +155,7 @@ class TerminalDialect {
   bool moveWithRenditions_ = false;  // msgr
   bool lateWrap_ = false;            // xenl
   bool repeats_ = false;
+  bool repeatsAnyGlyph_ = false;
   bool scrolls_ = false;
 
   // Moves.

@@ -1,8 +1,10 @@
-// The title, the menu and a result on terminals whose entries have fewer
-// than 16 colours: with 8 (the Linux console's entry) the bright
-// foregrounds come as bold, which such a terminal shows bright, so the
-// screens are the ones of 16 colours; without colours (xterm-mono) the
-// renditions keep the bars and fields, the panels and the background apart.
+// The title, the menu and a result under the entries of other terminals, each
+// sent only its own words (tmux shows what they say): with 16 colours or more
+// the screens are the usual ones; with 8 (the Linux console's entry, ansi,
+// screen) the bright foregrounds come as bold, which such a terminal shows
+// bright, so the screens are the same; without colours (xterm-mono, the VT100
+// and VT220) the renditions keep the bars and fields, the panels and the
+// background apart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,7 +44,12 @@ TEST_P(ColourDepths, TitleMenuAndResultStayReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ColourDepths,
-                         ::testing::Values(Depth{"linux", ""}, Depth{"xterm-mono", "_monochrome"}),
+                         ::testing::Values(Depth{"linux", ""}, Depth{"xterm-mono", "_monochrome"},
+                                           Depth{"vt100", "_monochrome"},
+                                           Depth{"vt220", "_monochrome"}, Depth{"ansi", ""},
+                                           Depth{"screen", ""}, Depth{"tmux-256color", ""},
+                                           Depth{"rxvt-unicode-256color", ""},
+                                           Depth{"st-256color", ""}),
                          [](const ::testing::TestParamInfo<Depth>& info) {
                            std::string name = info.param.term;
                            std::erase(name, '-');
