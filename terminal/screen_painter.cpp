@@ -6,33 +6,11 @@
 
 namespace quadrell {
 
-// One step of the row painter, as the node it led to remembers it: from
-// which node of which column, and how it covered its cells.
-struct PaintStep {
-  enum Kind : std::uint8_t { kSkip, kWrite, kEraseCharacters, kEraseLine, kRepeat };
-  int node = -1;
-  int column = 0;
-  Kind kind = kSkip;
-  int count = 0;  // cells an erase or a repeat covers
-};
-
 namespace {
 
 bool IsBlank(Cell cell) {
   return cell.code == ' ' || cell.code == 0;
 }
-
-// A way of having settled the first columns of a row: its cost so far, the
-// terminal state it leaves, and the step that led to it.
-struct Node {
-  int cost = 0;
-  std::optional<Position> cursor;
-  std::optional<std::uint8_t> attribute;
-  PaintStep back;
-};
-
-// The nodes that reach each column boundary, 0 to 80.
-using Layers = std::array<std::vector<Node>, kScreenColumns + 1>;
 
 // Keeps the cheaper of two nodes that leave the terminal in the same state.
 void Offer(std::vector<Node>& nodes, const Node& node) {
@@ -221,6 +199,12 @@ void OfferSteps(Layers& layers, const RowContext& context, int column, int index
   if (runs.lastChange[column] < column) {
     return;
   }
+  // A repeat or an erase of a run starts where the run does, or where what
+  // is shown of it stops being right: starting one later never costs less.
+  const bool runGoesOn = column > 0 && context.wanted[column - 1] == cell;
+  if (runGoesOn && !(context.shown[column - 1] == cell && !(context.shown[column] == cell))) {
+    return;
+  }
   OfferRepeats(layers, context, column, index, reach);
   if (!IsBlank(cell) || !dialect.erasesInColour()) {
     return;
@@ -348,7 +332,10 @@ void ScreenPainter::PaintRow(int row, const Row& wantedRow, std::optional<Positi
   const RowContext context{row, shown, wanted, runs, *capabilities_, Dialect()};
 
   if (!(shown == wanted)) {
-    Layers layers;
+    Layers& layers = scratch_->layers;
+    for (int column = stretch.start; column <= kScreenColumns; ++column) {
+      layers[column].clear();
+    }
     layers[stretch.start].push_back(Node{0, terminal_.cursor, terminal_.attribute, {}});
     for (int column = stretch.start; column < kScreenColumns; ++column) {
       if (column > stretch.lastChange) {

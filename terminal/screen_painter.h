@@ -11,19 +11,19 @@
 #include <vector>
 
 #include "console/console_device.h"
+#include "terminal/paint_nodes.h"
 #include "terminal/render_state.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace quadrell {
 
-struct PaintStep;
-
 class ScreenPainter {
  public:
-  // `capabilities` must outlive the painter.
+  // `capabilities` and `scratch` must outlive the painter; painters that
+  // share a scratch take turns.
   ScreenPainter(const CellGrid& shown, const TerminalState& terminal,
-                const TerminalCapabilities& capabilities)
-      : cells_(shown), terminal_(terminal), capabilities_(&capabilities) {}
+                const TerminalCapabilities& capabilities, PaintScratch& scratch)
+      : cells_(shown), terminal_(terminal), capabilities_(&capabilities), scratch_(&scratch) {}
 
   // Hides the cursor before anything is drawn when it is to be hidden, so
   // that it is not seen moving over the screen.
@@ -72,6 +72,7 @@ class ScreenPainter {
   CellGrid cells_;
   TerminalState terminal_;
   const TerminalCapabilities* capabilities_;
+  PaintScratch* scratch_;
 };
 
 // A cell whose contents on the terminal are not known: it never equals a

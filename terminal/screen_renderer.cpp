@@ -85,7 +85,8 @@ class ScreenRenderer::Ways {
                 : std::optional<Position>(Position{wanted.cursorRow, wanted.cursorColumn})) {}
 
   ScreenPainter Start() const {
-    ScreenPainter painter(renderer_.shown_.cells, renderer_.terminal_, renderer_.capabilities_);
+    ScreenPainter painter(renderer_.shown_.cells, renderer_.terminal_, renderer_.capabilities_,
+                          *renderer_.scratch_);
     painter.HideCursorIfWanted(wanted_);
     return painter;
   }

@@ -3,9 +3,11 @@
 // difference is sent. Pure: it returns bytes and never writes them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "terminal/paint_nodes.h"
 #include "terminal/render_state.h"
 #include "terminal/terminal_capabilities.h"
 
@@ -46,6 +48,8 @@ class ScreenRenderer {
 
   TerminalCapabilities capabilities_;
   Frame shown_{};
+  // The painters' room, kept between frames.
+  std::unique_ptr<PaintScratch> scratch_ = std::make_unique<PaintScratch>();
   TerminalState terminal_{};
   bool valid_ = false;
 };

@@ -275,8 +275,10 @@ int TerminalDialect::PositionLength(int row, int column) const {
 namespace {
 
 enum class Start : std::uint8_t { kHere, kAddress, kHome, kRowAndColumn };
-enum class Vertical : std::uint8_t { kNone, kDown1, kDown, kUp1, kUp, kRow };
-enum class Horizontal : std::uint8_t {
+}  // namespace
+
+enum class TerminalDialect::Vertical : std::uint8_t { kNone, kDown1, kDown, kUp1, kUp, kRow };
+enum class TerminalDialect::Horizontal : std::uint8_t {
   kNone,
   kReturn,
   kReturnRight1,
@@ -287,6 +289,8 @@ enum class Horizontal : std::uint8_t {
   kLeft,
   kColumn
 };
+
+namespace {
 
 int Repeated(const std::string& text, int times) {
   return text.empty() ? kUnknownLength : Length(text) * times;
@@ -301,63 +305,65 @@ struct TerminalDialect::Choice {
   int length = kUnknownLength;
 };
 
-TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Position to) const {
-  const auto vertical = [&](int fromRow, int toRow, Vertical& kind) {
-    kind = Vertical::kNone;
-    if (fromRow == toRow) {
-      return 0;
+int TerminalDialect::VerticalWay(int fromRow, int toRow, Vertical& kind) const {
+  kind = Vertical::kNone;
+  if (fromRow == toRow) {
+    return 0;
+  }
+  const int rows = std::abs(toRow - fromRow);
+  const bool down = toRow > fromRow;
+  int best = CountedLength(rowAddress_, toRow - 1);
+  kind = Vertical::kRow;
+  const auto offer = [&](int length, Vertical candidate) {
+    if (length < best) {
+      best = length;
+      kind = candidate;
     }
-    const int rows = std::abs(toRow - fromRow);
-    const bool down = toRow > fromRow;
-    int best = CountedLength(rowAddress_, toRow - 1);
-    kind = Vertical::kRow;
-    const auto offer = [&](int length, Vertical candidate) {
-      if (length < best) {
-        best = length;
-        kind = candidate;
-      }
-    };
-    offer(Repeated(down ? down1_ : up1_, rows), down ? Vertical::kDown1 : Vertical::kUp1);
-    offer(CountedLength(down ? down_ : up_, rows), down ? Vertical::kDown : Vertical::kUp);
-    return best;
   };
-  // From column 0: the column is not known; only hpa and the moves that
-  // start with a carriage return will do.
-  const auto horizontal = [&](int fromColumn, int toColumn, Horizontal& kind) {
-    kind = Horizontal::kNone;
-    if (fromColumn == toColumn) {
-      return 0;
+  offer(Repeated(down ? down1_ : up1_, rows), down ? Vertical::kDown1 : Vertical::kUp1);
+  offer(CountedLength(down ? down_ : up_, rows), down ? Vertical::kDown : Vertical::kUp);
+  return best;
+}
+
+// From column 0: the column is not known; only hpa and the moves that
+// start with a carriage return will do.
+int TerminalDialect::HorizontalWay(int fromColumn, int toColumn, Horizontal& kind) const {
+  kind = Horizontal::kNone;
+  if (fromColumn == toColumn) {
+    return 0;
+  }
+  int best = CountedLength(columnAddress_, toColumn - 1);
+  kind = Horizontal::kColumn;
+  const auto offer = [&](int length, Horizontal candidate) {
+    if (length < best) {
+      best = length;
+      kind = candidate;
     }
-    int best = CountedLength(columnAddress_, toColumn - 1);
-    kind = Horizontal::kColumn;
-    const auto offer = [&](int length, Horizontal candidate) {
-      if (length < best) {
-        best = length;
-        kind = candidate;
-      }
-    };
-    const int columns = std::abs(toColumn - fromColumn);
-    if (!carriageReturn_.empty()) {
-      const int back = Length(carriageReturn_);
-      if (toColumn == 1) {
-        offer(back, Horizontal::kReturn);
-      } else {
-        offer(back + Repeated(right1_, toColumn - 1), Horizontal::kReturnRight1);
-        offer(back + CountedLength(right_, toColumn - 1), Horizontal::kReturnRight);
-      }
-    }
-    if (fromColumn == 0) {
-      return best;
-    }
-    if (toColumn > fromColumn) {
-      offer(Repeated(right1_, columns), Horizontal::kRight1);
-      offer(CountedLength(right_, columns), Horizontal::kRight);
+  };
+  const int columns = std::abs(toColumn - fromColumn);
+  if (!carriageReturn_.empty()) {
+    const int back = Length(carriageReturn_);
+    if (toColumn == 1) {
+      offer(back, Horizontal::kReturn);
     } else {
-      offer(Repeated(left1_, columns), Horizontal::kLeft1);
-      offer(CountedLength(left_, columns), Horizontal::kLeft);
+      offer(back + Repeated(right1_, toColumn - 1), Horizontal::kReturnRight1);
+      offer(back + CountedLength(right_, toColumn - 1), Horizontal::kReturnRight);
     }
+  }
+  if (fromColumn == 0) {
     return best;
-  };
+  }
+  if (toColumn > fromColumn) {
+    offer(Repeated(right1_, columns), Horizontal::kRight1);
+    offer(CountedLength(right_, columns), Horizontal::kRight);
+  } else {
+    offer(Repeated(left1_, columns), Horizontal::kLeft1);
+    offer(CountedLength(left_, columns), Horizontal::kLeft);
+  }
+  return best;
+}
+
+TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Position to) const {
   const auto sum = [](int a, int b) {
     return a >= kUnknownLength || b >= kUnknownLength ? kUnknownLength : a + b;
   };
@@ -369,24 +375,24 @@ TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Po
       return Choice{Start::kHere, Vertical::kNone, Horizontal::kNone, 0};
     }
     Choice here{Start::kHere};
-    here.length = sum(vertical(from->row, to.row, here.vertical),
-                      horizontal(from->column, to.column, here.horizontal));
+    here.length = sum(VerticalWay(from->row, to.row, here.vertical),
+                      HorizontalWay(from->column, to.column, here.horizontal));
     if (here.length < best.length) {
       best = here;
     }
   }
   if (!home_.empty()) {
     Choice home{Start::kHome};
-    home.length = sum(Length(home_), sum(vertical(1, to.row, home.vertical),
-                                         horizontal(1, to.column, home.horizontal)));
+    home.length = sum(Length(home_), sum(VerticalWay(1, to.row, home.vertical),
+                                         HorizontalWay(1, to.column, home.horizontal)));
     if (home.length < best.length) {
       best = home;
     }
   }
-  if (!from && !rowAddress_.text.empty()) {
+  if (!rowAddress_.text.empty()) {
     Choice row{Start::kRowAndColumn, Vertical::kRow};
     row.length =
-        sum(CountedLength(rowAddress_, to.row - 1), horizontal(0, to.column, row.horizontal));
+        sum(CountedLength(rowAddress_, to.row - 1), HorizontalWay(0, to.column, row.horizontal));
     if (row.length < best.length) {
       best = row;
     }
@@ -394,8 +400,36 @@ TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Po
   return best;
 }
 
+// Weighed for every step the renderer considers: from what is remembered of
+// the absolute moves to each place and of the relative moves between rows
+// and between columns, each weighed once.
 int TerminalDialect::MoveLength(std::optional<Position> from, Position to) const {
-  return Choose(from, to).length;
+  const auto place = static_cast<std::size_t>((to.row - 1) * kScreenColumns + to.column - 1);
+  std::int16_t& absolute = absoluteLengths_[place];
+  if (absolute == 0) {
+    absolute = static_cast<std::int16_t>(Choose(std::nullopt, to).length + 1);
+  }
+  if (!from) {
+    return absolute - 1;
+  }
+  if (*from == to) {
+    return 0;
+  }
+  std::int16_t& rows =
+      rowLengths_[static_cast<std::size_t>((from->row - 1) * kScreenRows + to.row - 1)];
+  if (rows == 0) {
+    Vertical ignored;
+    rows = static_cast<std::int16_t>(std::min(VerticalWay(from->row, to.row, ignored), kNoWay) + 1);
+  }
+  std::int16_t& columns =
+      columnLengths_[static_cast<std::size_t>((from->column - 1) * kScreenColumns + to.column - 1)];
+  if (columns == 0) {
+    Horizontal ignored;
+    columns = static_cast<std::int16_t>(
+        std::min(HorizontalWay(from->column, to.column, ignored), kNoWay) + 1);
+  }
+  const int here = rows >= kNoWay || columns >= kNoWay ? kNoWay : rows - 1 + columns - 1;
+  return std::min(here, absolute - 1);
 }
 
 std::string TerminalDialect::Move(std::optional<Position> from, Position to) const {
@@ -621,8 +655,14 @@ std::string TerminalDialect::Repeat(int count) const {
 }
 
 int TerminalDialect::RepeatLength(int count) const {
-  const std::string made = Expanded(repeat_.text, {'x', count + 1});
-  return made.empty() ? kUnknownLength : Length(made) - 1;
+  if (!repeats_) {
+    return kUnknownLength;
+  }
+  std::int16_t& length = repeat_.lengths[static_cast<std::size_t>(std::clamp(count, 0, 80))];
+  if (length == 0) {
+    length = static_cast<std::int16_t>(Repeat(count).size() + 1);
+  }
+  return length - 1;
 }
 
 std::string TerminalDialect::ScrollRows1To24(int count) const {

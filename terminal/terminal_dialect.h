@@ -138,8 +138,14 @@ class TerminalDialect {
   };
   int CountedLength(const LengthTable& table, int argument) const;
   int PositionLength(int row, int column) const;
+  enum class Vertical : std::uint8_t;
+  enum class Horizontal : std::uint8_t;
   struct Choice;
   Choice Choose(std::optional<Position> from, Position to) const;
+  // The cheapest move between two rows (the column kept) and between two
+  // columns (0: from a column not known), and how.
+  int VerticalWay(int fromRow, int toRow, Vertical& kind) const;
+  int HorizontalWay(int fromColumn, int toColumn, Horizontal& kind) const;
 
   // Renditions as bits: bold, blink, reverse, underline.
   std::uint8_t RenditionsOf(std::uint8_t attribute) const;
@@ -164,6 +170,10 @@ class TerminalDialect {
   LengthTable right_, left_, down_, up_;    // cuf, cub, cud, cuu
   std::string home_, carriageReturn_, right1_, left1_, down1_, up1_;
   mutable std::array<std::int8_t, kScreenRows * kScreenColumns> positionLengths_{};
+  // MoveLength's memory, each length plus 1 (0: not weighed yet).
+  mutable std::array<std::int16_t, kScreenRows * kScreenColumns> absoluteLengths_{};
+  mutable std::array<std::int16_t, kScreenRows * kScreenRows> rowLengths_{};
+  mutable std::array<std::int16_t, kScreenColumns * kScreenColumns> columnLengths_{};
 
   // Colours and renditions.
   std::string plain_;                       // sgr0

@@ -27,7 +27,7 @@ struct Field {
 
 // One %-code: what it does, what it names and where the text goes on.
 struct Code {
-  char op = '\0';  // '\0': nothing to do
+  char op = '\0';        // '\0': nothing to do
   char argument = '\0';  // the %p digit, the %P and %g name, the %' character
   int constant = 0;      // %{nn}
   Field field;           // for d o x X s
@@ -324,8 +324,8 @@ void AppendNumber(std::string& out, int value, char conversion, const Field& fie
   char digits[16];
   int digitCount = 0;
   if (magnitude != 0 || field.precision != 0) {
-    digitCount = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr -
-                                  digits);
+    digitCount = static_cast<int>(
+        std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr - digits);
   }
   if (conversion == 'X') {
     for (int i = 0; i < digitCount; ++i) {
@@ -365,8 +365,8 @@ void AppendNumber(std::string& out, int value, char conversion, const Field& fie
 void AppendTerminfo(std::string& out, std::string_view text, std::span<const int> parameters,
                     TerminfoVariables& variables) {
   std::array<int, kParameterCount> parameter{};
-  std::copy_n(parameters.begin(),
-              std::min<std::size_t>(parameters.size(), kParameterCount), parameter.begin());
+  std::copy_n(parameters.begin(), std::min<std::size_t>(parameters.size(), kParameterCount),
+              parameter.begin());
   std::array<int, 26> dynamic{};
   Stack stack;
   const int termcapCount = TermcapParameterCount(text);

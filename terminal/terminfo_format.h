@@ -57,11 +57,11 @@ void AppendTerminfo(std::string& out, std::string_view text, std::span<const int
 // How a terminal wants its padding: from the entry's xon flag, pb# (padding
 // baud rate), pad (pad character, absent = NUL), npc flag, and the line's speed.
 struct PaddingRules {
-  bool xonXoff = false;          // xon: padding only where mandatory ('/')
-  int paddingBaudRate = 0;       // pb#: no padding below this speed (0: always)
-  int baudRate = 38400;          // the line's output speed
-  char padCharacter = '\0';      // pad
-  bool noPadCharacter = false;   // npc: padding cannot be sent as characters
+  bool xonXoff = false;         // xon: padding only where mandatory ('/')
+  int paddingBaudRate = 0;      // pb#: no padding below this speed (0: always)
+  int baudRate = 38400;         // the line's output speed
+  char padCharacter = '\0';     // pad
+  bool noPadCharacter = false;  // npc: padding cannot be sent as characters
 };
 // `text` with each $<n[.m][*][/]> replaced by the pad characters its delay
 // takes at the line's speed, or by nothing where the rules say no padding is
