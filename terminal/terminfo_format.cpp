@@ -34,6 +34,17 @@ struct Code {
   std::size_t end = 0;
 };
 
+// The next % from `at`: capabilities are short, and a loop beats a call to
+// the library's search at their lengths.
+std::size_t FindPercent(std::string_view text, std::size_t at) {
+  for (; at < text.size(); ++at) {
+    if (text[at] == '%') {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -172,11 +183,10 @@ bool IsBinary(char op) {
   }
 }
 
-// How many values a code takes from the stack and how many it leaves.
-std::pair<int, int> StackUse(const Code& code) {
-  if (IsBinary(code.op)) {
-    return {2, 1};
-  }
+// Whether a code counts as taking from the stack, as the library counts
+// codes for termcap's style: once each, however many values it takes, and
+// %P and %t not at all.
+bool CountsAsTaking(const Code& code) {
   switch (code.op) {
     case 'd':
     case 'o':
@@ -184,20 +194,19 @@ std::pair<int, int> StackUse(const Code& code) {
     case 'X':
     case 's':
     case 'c':
-    case 't':
-    case 'P':
-      return {1, 0};
     case 'l':
     case '!':
     case '~':
-      return {1, 1};
-    case 'g':
-    case '\'':
-    case '{':
-      return {0, 1};
+      return true;
     default:
-      return {0, 0};
+      return IsBinary(code.op);
   }
+}
+
+// Whether a code counts as pushing: %p0 does too, and %g of any name.
+bool CountsAsPushing(const Code& code) {
+  return code.op == 'g' || code.op == '\'' || code.op == '{' ||
+         (code.op == 'p' && IsDigit(code.argument));
 }
 
 bool IsParameter(const Code& code) {
@@ -205,29 +214,33 @@ bool IsParameter(const Code& code) {
 }
 
 // -1 for text that names its parameters; for termcap's style, how many
-// parameters go on the stack before it starts.
+// parameters go on the stack before it starts: as many as the library
+// counts codes taking from it, less the pushes before the first of those,
+// up to two.
 int TermcapParameterCount(std::string_view text) {
-  int taken = 0;
-  int left = 0;
+  int taking = 0;
+  int pushedFirst = 0;
   std::size_t at = 0;
-  while ((at = text.find('%', at)) != std::string_view::npos) {
+  while ((at = FindPercent(text, at)) != std::string_view::npos) {
     const Code code = ReadCode(text, at + 1);
     if (IsParameter(code)) {
       return -1;
     }
-    const auto [pops, pushes] = StackUse(code);
-    taken += pops;
-    left += pushes;
+    if (CountsAsTaking(code)) {
+      ++taking;
+    } else if (taking == 0 && CountsAsPushing(code)) {
+      ++pushedFirst;
+    }
     at = code.end;
   }
-  return std::clamp(taken - left, 0, kTermcapParameters);
+  return std::clamp(taking - pushedFirst, 0, kTermcapParameters);
 }
 
 // Past the %e (when `toElse`) or %; that ends the part from `at`, at the same
 // depth of conditionals.
 std::size_t SkipPart(std::string_view text, std::size_t at, bool toElse) {
   int depth = 0;
-  while ((at = text.find('%', at)) != std::string_view::npos) {
+  while ((at = FindPercent(text, at)) != std::string_view::npos) {
     const Code code = ReadCode(text, at + 1);
     at = code.end;
     if (code.op == '?') {
@@ -360,123 +373,165 @@ void AppendNumber(std::string& out, int value, char conversion, const Field& fie
   }
 }
 
-}  // namespace
-
-void AppendTerminfo(std::string& out, std::string_view text, std::span<const int> parameters,
-                    TerminfoVariables& variables) {
-  std::array<int, kParameterCount> parameter{};
-  std::copy_n(parameters.begin(), std::min<std::size_t>(parameters.size(), kParameterCount),
-              parameter.begin());
-  std::array<int, 26> dynamic{};
-  Stack stack;
-  const int termcapCount = TermcapParameterCount(text);
-  for (int i = termcapCount - 1; i >= 0; --i) {
-    stack.Push(parameter[i]);
-  }
-  stack.MarkStart();
-  bool incremented = false;
-  out.reserve(out.size() + text.size() + 16);
-
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t percent = text.find('%', at);
-    if (percent == std::string_view::npos) {
-      out.append(text.substr(at));
-      break;
+// One formatting of a capability: its parameters, its stack and its
+// variables as the codes change them.
+class Formatting {
+ public:
+  Formatting(std::string_view text, std::span<const int> parameters, TerminfoVariables& variables,
+             std::string& out)
+      : text_(text), variables_(variables), out_(out) {
+    std::copy_n(parameters.begin(), std::min<std::size_t>(parameters.size(), kParameterCount),
+                parameters_.begin());
+    termcapCount_ = TermcapParameterCount(text);
+    for (int i = termcapCount_ - 1; i >= 0; --i) {
+      stack_.Push(parameters_[i]);
     }
-    out.append(text.substr(at, percent - at));
-    const Code code = ReadCode(text, percent + 1);
-    at = code.end;
+    stack_.MarkStart();
+  }
+
+  void Run() {
+    out_.reserve(out_.size() + text_.size() + 16);
+    while (at_ < text_.size()) {
+      const std::size_t percent = FindPercent(text_, at_);
+      if (percent == std::string_view::npos) {
+        out_.append(text_.substr(at_));
+        return;
+      }
+      out_.append(text_.substr(at_, percent - at_));
+      const Code code = ReadCode(text_, percent + 1);
+      at_ = code.end;
+      Do(code);
+    }
+  }
+
+ private:
+  void Do(const Code& code) {
     if (IsBinary(code.op)) {
-      const int y = stack.Pop();
-      const int x = stack.Pop();
-      stack.Push(Apply(code.op, x, y));
-      continue;
+      const int y = stack_.Pop();
+      const int x = stack_.Pop();
+      stack_.Push(Apply(code.op, x, y));
+      return;
     }
     switch (code.op) {
-      case '%':
-        out += '%';
-        break;
       case 'p':
         if (IsParameter(code)) {
-          stack.Push(parameter[code.argument - '1']);
+          stack_.Push(parameters_[code.argument - '1']);
         }
         break;
       case 'P':
-      case 'g': {
-        int* variable = nullptr;
-        if (code.argument >= 'a' && code.argument <= 'z') {
-          variable = &dynamic[code.argument - 'a'];
-        } else if (code.argument >= 'A' && code.argument <= 'Z') {
-          variable = &variables.values[code.argument - 'A'];
-        }
-        if (variable != nullptr && code.op == 'P') {
-          *variable = stack.Pop();
-        } else if (variable != nullptr) {
-          stack.Push(*variable);
-        }
+      case 'g':
+        UseVariable(code);
         break;
-      }
       case '\'':
-        stack.Push(static_cast<unsigned char>(code.argument));
+        stack_.Push(static_cast<unsigned char>(code.argument));
         break;
       case '{':
-        stack.Push(code.constant);
+        stack_.Push(code.constant);
         break;
       case 'l':
         // A number's length: parameters are never strings here.
-        stack.Pop();
-        stack.Push(0);
+        stack_.Pop();
+        stack_.Push(0);
         break;
       case '!':
-        stack.Push(stack.Pop() == 0 ? 1 : 0);
+        stack_.Push(stack_.Pop() == 0 ? 1 : 0);
         break;
       case '~':
-        stack.Push(~stack.Pop());
+        stack_.Push(~stack_.Pop());
         break;
       case 'i':
-        if (!incremented) {
-          incremented = true;
-          parameter[0] = Wrap(std::int64_t{parameter[0]} + 1);
-          parameter[1] = Wrap(std::int64_t{parameter[1]} + 1);
-          // Termcap's style: the parameters already on the stack count too.
-          const int onStack = std::min(termcapCount, stack.Untouched());
-          for (int slot = 0; slot < onStack; ++slot) {
-            stack.Set(slot, parameter[termcapCount - 1 - slot]);
-          }
-        }
+        Increment();
         break;
       case 't':
-        if (stack.Pop() == 0) {
-          at = SkipPart(text, at, true);
+        if (stack_.Pop() == 0) {
+          at_ = SkipPart(text_, at_, true);
         }
         break;
       case 'e':
-        at = SkipPart(text, at, false);
+        at_ = SkipPart(text_, at_, false);
+        break;
+      default:
+        Print(code);
+        break;
+    }
+  }
+
+  void Print(const Code& code) {
+    switch (code.op) {
+      case '%':
+        out_ += '%';
         break;
       case 'c': {
         // NUL cannot be sent in a capability; 0x80 is what terminals take
         // for it.
-        const auto character = static_cast<unsigned char>(stack.Pop());
-        out += character == 0 ? '\x80' : static_cast<char>(character);
+        const auto character = static_cast<unsigned char>(stack_.Pop());
+        out_ += character == 0 ? '\x80' : static_cast<char>(character);
         break;
       }
       case 's':
         // A number prints as the empty string.
-        stack.Pop();
-        AppendPadding(out, code.field.width, ' ');
+        stack_.Pop();
+        AppendPadding(out_, code.field.width, ' ');
         break;
       case 'd':
       case 'o':
       case 'x':
       case 'X':
-        AppendNumber(out, stack.Pop(), code.op, code.field);
+        AppendNumber(out_, stack_.Pop(), code.op, code.field);
         break;
       default:
         // %? and %; mark conditionals; anything else means nothing.
         break;
     }
   }
+
+  void UseVariable(const Code& code) {
+    int* variable = nullptr;
+    if (code.argument >= 'a' && code.argument <= 'z') {
+      variable = &dynamic_[code.argument - 'a'];
+    } else if (code.argument >= 'A' && code.argument <= 'Z') {
+      variable = &variables_.values[code.argument - 'A'];
+    }
+    if (variable == nullptr) {
+      return;
+    }
+    if (code.op == 'P') {
+      *variable = stack_.Pop();
+    } else {
+      stack_.Push(*variable);
+    }
+  }
+
+  void Increment() {
+    if (incremented_) {
+      return;
+    }
+    incremented_ = true;
+    parameters_[0] = Wrap(std::int64_t{parameters_[0]} + 1);
+    parameters_[1] = Wrap(std::int64_t{parameters_[1]} + 1);
+    // Termcap's style: the parameters still on the stack count too.
+    const int onStack = std::min(termcapCount_, stack_.Untouched());
+    for (int slot = 0; slot < onStack; ++slot) {
+      stack_.Set(slot, parameters_[termcapCount_ - 1 - slot]);
+    }
+  }
+
+  std::string_view text_;
+  TerminfoVariables& variables_;
+  std::string& out_;
+  std::array<int, kParameterCount> parameters_{};
+  std::array<int, 26> dynamic_{};
+  Stack stack_;
+  int termcapCount_ = -1;
+  bool incremented_ = false;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+void AppendTerminfo(std::string& out, std::string_view text, std::span<const int> parameters,
+                    TerminfoVariables& variables) {
+  Formatting(text, parameters, variables, out).Run();
 }
 
 std::string FormatTerminfo(std::string_view text, std::span<const int> parameters,

@@ -32,7 +32,8 @@ namespace quadrell {
 //   mark, whatever it is.
 // - Text with no %p1-%p9 is termcap's style, where the codes take the
 //   parameters from the stack: p1 on top, then p2, as many of the two as
-//   the text pops more than it pushes.
+//   the library's count says (the codes that take from the stack, each
+//   once and leaving out %P and %t, less the pushes before the first).
 // - A - or + directly after % is an operator; after : or another flag it is
 //   a flag. A width or precision larger than 4096 is taken as 4096.
 // - The lower-case variables start at 0 on every call; the upper-case ones
