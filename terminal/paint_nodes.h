@@ -20,7 +20,8 @@ struct PaintStep {
   int node = -1;
   int column = 0;
   Kind kind = kSkip;
-  int count = 0;  // cells an erase or a repeat covers
+  int count = 0;               // cells an erase or a repeat covers
+  std::uint8_t attribute = 0;  // the colours it is taken in
 };
 
 // A way of having settled the first columns of a row: its cost so far, the
@@ -37,6 +38,13 @@ using Layers = std::array<std::vector<Node>, kScreenColumns + 1>;
 
 // The nodes that reach each column boundary, 0 to 80.
 using Layers = std::array<std::vector<Node>, kScreenColumns + 1>;
+
+// Where the cursor goes after a row, and where that is the cursor's place,
+// the colours a key typed there will be written in.
+struct NextPlace {
+  std::optional<Position> place;
+  std::optional<std::uint8_t> typing;
+};
 
 struct PaintScratch {
   Layers layers;

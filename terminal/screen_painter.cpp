@@ -122,6 +122,9 @@ struct RowContext {
   int row;
   const CellRow& shown;
   const CellRow& wanted;
+  // The wanted cells with the colours the program gave its blanks, which
+  // the text next to them usually shares.
+  const CellRow& original;
   const CellRuns& runs;
   const TerminalCapabilities& capabilities;
   const TerminalDialect& dialect;
@@ -149,7 +152,8 @@ std::array<int, 2> RunEnds(const CellRuns& runs, int column) {
 
 // A run of one glyph as the glyph and a repeat of it, where the terminal has
 // REP and the glyph is a character of its own (not a switch of sets).
-void OfferRepeats(Layers& layers, const RowContext& context, int column, int index, int reach) {
+void OfferRepeats(Layers& layers, const RowContext& context, int column, int index, int reach,
+                  std::uint8_t attribute) {
   const Cell cell = context.wanted[column];
   const TerminalDialect& dialect = context.dialect;
   if (!dialect.repeats() || context.capabilities.glyphs.Shifted(cell.code)) {
@@ -166,35 +170,29 @@ void OfferRepeats(Layers& layers, const RowContext& context, int column, int ind
       continue;
     }
     Offer(layers[end], Node{reach + glyph + dialect.RepeatLength(count - 1),
-                            AfterWrite(dialect, context.row, end), cell.attribute,
-                            PaintStep{index, column, PaintStep::kRepeat, count}});
+                            AfterWrite(dialect, context.row, end), attribute,
+                            PaintStep{index, column, PaintStep::kRepeat, count, attribute}});
   }
 }
 
-// The steps that can settle `column` from the node `index` of that column:
-// a skip where the cell is already shown, a write, a repeat of a run of one
-// glyph, and where a run of blanks begins, an erase of the run (ECH, or EL
-// up to the last column) on a terminal whose erases take the colours.
-void OfferSteps(Layers& layers, const RowContext& context, int column, int index) {
+// The writes, repeats and erases of `column` from the node `index` in
+// `attribute`.
+void OfferStepsIn(Layers& layers, const RowContext& context, int column, int index,
+                  std::uint8_t attribute) {
   const Node from = layers[column][index];
   const Cell cell = context.wanted[column];
   const CellRuns& runs = context.runs;
   const int row = context.row;
   const Position here{row, column + 1};
   const TerminalDialect& dialect = context.dialect;
-  const int reach = from.cost + ReachCost(dialect, from, here, cell.attribute);
-  if (context.shown[column] == cell) {
-    Node skip = from;
-    skip.back = PaintStep{index, column, PaintStep::kSkip};
-    Offer(layers[column + 1], skip);
-  }
+  const int reach = from.cost + ReachCost(dialect, from, here, attribute);
   // A write in the bottom-right cell that would scroll is never offered.
   const bool scrolls = row == kScreenRows && column + 1 == kScreenColumns &&
                        dialect.autowrapStays() && !dialect.lateWrap();
   if (!scrolls) {
     Offer(layers[column + 1], Node{reach + Length(context.capabilities.glyphs.Text(cell.code)),
-                                   AfterWrite(dialect, row, column + 1), cell.attribute,
-                                   PaintStep{index, column, PaintStep::kWrite}});
+                                   AfterWrite(dialect, row, column + 1), attribute,
+                                   PaintStep{index, column, PaintStep::kWrite, 0, attribute}});
   }
   if (runs.lastChange[column] < column) {
     return;
@@ -205,14 +203,14 @@ void OfferSteps(Layers& layers, const RowContext& context, int column, int index
   if (runGoesOn && !(context.shown[column - 1] == cell && !(context.shown[column] == cell))) {
     return;
   }
-  OfferRepeats(layers, context, column, index, reach);
+  OfferRepeats(layers, context, column, index, reach, attribute);
   if (!IsBlank(cell) || !dialect.erasesInColour()) {
     return;
   }
   if (runs.end[column] == kScreenColumns && !dialect.eraseLine().empty()) {
-    Offer(layers[kScreenColumns],
-          Node{reach + Length(dialect.eraseLine()), here, cell.attribute,
-               PaintStep{index, column, PaintStep::kEraseLine, kScreenColumns - column}});
+    Offer(layers[kScreenColumns], Node{reach + Length(dialect.eraseLine()), here, attribute,
+                                       PaintStep{index, column, PaintStep::kEraseLine,
+                                                 kScreenColumns - column, attribute}});
   }
   for (const int end : RunEnds(runs, column)) {
     const int count = end - column;
@@ -220,19 +218,54 @@ void OfferSteps(Layers& layers, const RowContext& context, int column, int index
     if (length >= kNoWay) {
       return;
     }
-    Offer(layers[end], Node{reach + length, here, cell.attribute,
-                            PaintStep{index, column, PaintStep::kEraseCharacters, count}});
+    Offer(layers[end],
+          Node{reach + length, here, attribute,
+               PaintStep{index, column, PaintStep::kEraseCharacters, count, attribute}});
+  }
+}
+
+// The steps that can settle `column` from the node `index` of that column:
+// a skip where the cell is already shown, a write, a repeat of a run of one
+// glyph, and where a run of blanks begins, an erase of the run (ECH, or EL
+// up to the last column) on a terminal whose erases take the colours. Each
+// in the colours the program gave the cell; a blank also in those in force
+// where they look the same on it, or in them with its background only.
+void OfferSteps(Layers& layers, const RowContext& context, int column, int index) {
+  const Node from = layers[column][index];
+  const Cell cell = context.wanted[column];
+  if (context.shown[column] == cell) {
+    Node skip = from;
+    skip.back = PaintStep{index, column, PaintStep::kSkip};
+    Offer(layers[column + 1], skip);
+  }
+  const std::uint8_t own = context.original[column].attribute;
+  OfferStepsIn(layers, context, column, index, own);
+  if (!IsBlank(cell) || !from.attribute) {
+    return;
+  }
+  const TerminalDialect& dialect = context.dialect;
+  std::optional<std::uint8_t> kept;
+  if (dialect.BlankLook(*from.attribute) == cell.attribute) {
+    kept = *from.attribute;
+  } else if (const std::optional<std::uint8_t> mixed =
+                 dialect.WithBackgroundOf(*from.attribute, cell.attribute);
+             mixed && dialect.AttributeChangeLength(from.attribute, *mixed) <
+                          dialect.AttributeChangeLength(from.attribute, own)) {
+    kept = mixed;
+  }
+  if (kept && *kept != own) {
+    OfferStepsIn(layers, context, column, index, *kept);
   }
 }
 
 // The steps of the cheapest way from `start` to the end of the row, counting
-// the move to `nextTarget` afterwards, in the order they are taken.
-std::vector<PaintStep> CheapestPath(const Layers& layers, int start,
-                                    std::optional<Position> nextTarget,
+// what comes next, in the order they are taken.
+std::vector<PaintStep> CheapestPath(const Layers& layers, int start, const NextPlace& next,
                                     const TerminalDialect& dialect) {
   const std::vector<Node>& last = layers[kScreenColumns];
   const auto total = [&](const Node& node) {
-    return node.cost + (nextTarget ? dialect.MoveLength(node.cursor, *nextTarget) : 0);
+    return node.cost + (next.place ? dialect.MoveLength(node.cursor, *next.place) : 0) +
+           (next.typing ? dialect.AttributeChangeLength(node.attribute, *next.typing) : 0);
   };
   const Node* node = &*std::min_element(
       last.begin(), last.end(), [&](const Node& a, const Node& b) { return total(a) < total(b); });
@@ -262,30 +295,32 @@ void ScreenPainter::HideCursorIfWanted(const Frame& wanted) {
 void ScreenPainter::Clear(std::uint8_t attribute) {
   // Without background colour erase a clear would show the terminal's own
   // colours: the renderer never asks for one then.
-  SetAttribute(attribute);
+  SetBlankAttribute(attribute);
   Send(Dialect().clear());
   for (Row& row : cells_) {
-    row.fill(Cell{' ', attribute});
+    row.fill(Cell{' ', Dialect().BlankLook(attribute)});
   }
   terminal_.cursor = Position{1, 1};
 }
 
 void ScreenPainter::Scroll(int count, std::uint8_t attribute) {
   // The new rows take the colours in force on most terminals.
-  SetAttribute(attribute);
+  SetBlankAttribute(attribute);
   Send(Dialect().ScrollRows1To24(count));
   for (int row = 0; row < kScrollRegionLastRow; ++row) {
     if (row + count < kScrollRegionLastRow) {
       cells_[row] = cells_[row + count];
     } else {
-      cells_[row].fill(Dialect().erasesInColour() ? Cell{' ', attribute} : kUnknownCell);
+      cells_[row].fill(Dialect().erasesInColour() ? Cell{' ', Dialect().BlankLook(attribute)}
+                                                  : kUnknownCell);
     }
   }
   // Setting the region homes the cursor on many terminals, not on all.
   terminal_.cursor.reset();
 }
 
-void ScreenPainter::PaintCells(const CellGrid& wanted, std::optional<Position> cursorTarget) {
+void ScreenPainter::PaintCells(const CellGrid& wanted, const CellGrid& original,
+                               std::optional<Position> cursorTarget) {
   // The first differing cell of each row, if any.
   std::array<std::optional<int>, kScreenRows> firstChange;
   for (int row = 0; row < kScreenRows; ++row) {
@@ -304,14 +339,17 @@ void ScreenPainter::PaintCells(const CellGrid& wanted, std::optional<Position> c
       continue;
     }
     // Where the cursor goes next: the next row's first change, or its place.
-    std::optional<Position> next = cursorTarget;
+    NextPlace next{cursorTarget, std::nullopt};
+    if (cursorTarget) {
+      next.typing = original[cursorTarget->row - 1][cursorTarget->column - 1].attribute;
+    }
     for (int later = row + 1; later < kScreenRows; ++later) {
       if (firstChange[later]) {
-        next = Position{later + 1, *firstChange[later]};
+        next = NextPlace{Position{later + 1, *firstChange[later]}, std::nullopt};
         break;
       }
     }
-    PaintRow(row + 1, wanted[row], next);
+    PaintRow(row + 1, wanted[row], original[row], next);
   }
 }
 
@@ -319,7 +357,8 @@ void ScreenPainter::PaintCells(const CellGrid& wanted, std::optional<Position> c
 // takes it. Cursor moves and colour changes between the steps count as they
 // cost. Where a write in the bottom-right cell would scroll the screen, that
 // cell is left to an insert afterwards.
-void ScreenPainter::PaintRow(int row, const Row& wantedRow, std::optional<Position> nextTarget) {
+void ScreenPainter::PaintRow(int row, const Row& wantedRow, const Row& original,
+                             const NextPlace& next) {
   const Row& shown = cells_[row - 1];
   const bool lastCellByInsert =
       row == kScreenRows && Dialect().autowrapStays() && !Dialect().lateWrap();
@@ -329,7 +368,7 @@ void ScreenPainter::PaintRow(int row, const Row& wantedRow, std::optional<Positi
   }
   const CellRuns runs = FindCellRuns(shown, wanted);
   const Stretch stretch = FindChangedStretch(shown, wanted);
-  const RowContext context{row, shown, wanted, runs, *capabilities_, Dialect()};
+  const RowContext context{row, shown, wanted, original, runs, *capabilities_, Dialect()};
 
   if (!(shown == wanted)) {
     Layers& layers = scratch_->layers;
@@ -347,7 +386,7 @@ void ScreenPainter::PaintRow(int row, const Row& wantedRow, std::optional<Positi
         OfferSteps(layers, context, column, index);
       }
     }
-    Replay(row, wanted, CheapestPath(layers, stretch.start, nextTarget, context.dialect));
+    Replay(row, wanted, CheapestPath(layers, stretch.start, next, context.dialect));
   }
   if (lastCellByInsert && !(cells_[row - 1].back() == wantedRow.back())) {
     WriteBottomRight(wantedRow[kScreenColumns - 2], wantedRow[kScreenColumns - 1]);
@@ -364,9 +403,9 @@ void ScreenPainter::WriteBottomRight(Cell beforeLast, Cell last) {
     row[kScreenColumns - 1] = last;
     return;
   }
-  Write(kScreenRows, kBefore, last);
+  Write(kScreenRows, kBefore, last, WrittenIn(last));
   MoveTo(Position{kScreenRows, kBefore});
-  SetAttribute(beforeLast.attribute);
+  SetAttribute(WrittenIn(beforeLast));
   Send(Dialect().InsertGlyph(Glyph(beforeLast.code)));
   row[kBefore - 1] = beforeLast;
   row[kScreenColumns - 1] = last;
@@ -380,14 +419,14 @@ void ScreenPainter::Replay(int row, const Row& wanted, const std::vector<PaintSt
       case PaintStep::kSkip:
         break;
       case PaintStep::kWrite:
-        Write(row, column, wanted[column - 1]);
+        Write(row, column, wanted[column - 1], step.attribute);
         break;
       case PaintStep::kRepeat:
-        WriteRepeated(row, column, wanted[column - 1], step.count);
+        WriteRepeated(row, column, wanted[column - 1], step.count, step.attribute);
         break;
       case PaintStep::kEraseCharacters:
       case PaintStep::kEraseLine:
-        Erase(row, column, step.count, wanted[column - 1].attribute,
+        Erase(row, column, step.count, wanted[column - 1].attribute, step.attribute,
               step.kind == PaintStep::kEraseLine);
         break;
     }
@@ -423,12 +462,30 @@ std::optional<std::string> ScreenPainter::Resend(Position to) const {
   std::string text;
   for (int column = terminal_.cursor->column; column < to.column; ++column) {
     const Cell cell = cells_[to.row - 1][column - 1];
-    if (cell.attribute != *terminal_.attribute) {
+    const bool looksTheSame =
+        IsBlank(cell) && Dialect().BlankLook(*terminal_.attribute) == cell.attribute;
+    if (cell.attribute != *terminal_.attribute && !looksTheSame) {
       return std::nullopt;
     }
     text += Glyph(cell.code);
   }
   return text;
+}
+
+void ScreenPainter::SetBlankAttribute(std::uint8_t attribute) {
+  const TerminalDialect& dialect = Dialect();
+  if (terminal_.attribute &&
+      dialect.BlankLook(*terminal_.attribute) == dialect.BlankLook(attribute)) {
+    return;
+  }
+  SetAttribute(attribute);
+}
+
+std::uint8_t ScreenPainter::WrittenIn(Cell cell) const {
+  return IsBlank(cell) && terminal_.attribute &&
+                 Dialect().BlankLook(*terminal_.attribute) == cell.attribute
+             ? *terminal_.attribute
+             : cell.attribute;
 }
 
 void ScreenPainter::SetAttribute(std::uint8_t attribute) {
@@ -452,9 +509,9 @@ void ScreenPainter::MoveTo(Position to) {
   terminal_.cursor = to;
 }
 
-void ScreenPainter::Write(int row, int column, Cell cell) {
+void ScreenPainter::Write(int row, int column, Cell cell, std::uint8_t attribute) {
   MoveTo(Position{row, column});
-  SetAttribute(cell.attribute);
+  SetAttribute(attribute);
   SendGlyph(cell.code);
   cells_[row - 1][column - 1] = cell;
   terminal_.cursor = AfterWrite(Dialect(), row, column);
@@ -471,8 +528,9 @@ void ScreenPainter::SendGlyph(std::uint8_t code) {
   Send(text);
 }
 
-void ScreenPainter::WriteRepeated(int row, int column, Cell cell, int count) {
-  Write(row, column, cell);
+void ScreenPainter::WriteRepeated(int row, int column, Cell cell, int count,
+                                  std::uint8_t attribute) {
+  Write(row, column, cell, attribute);
   Send(Dialect().Repeat(count - 1));
   for (int i = 1; i < count; ++i) {
     cells_[row - 1][column - 1 + i] = cell;
@@ -480,13 +538,13 @@ void ScreenPainter::WriteRepeated(int row, int column, Cell cell, int count) {
   terminal_.cursor = AfterWrite(Dialect(), row, column + count - 1);
 }
 
-void ScreenPainter::Erase(int row, int column, int count, std::uint8_t attribute,
+void ScreenPainter::Erase(int row, int column, int count, std::uint8_t look, std::uint8_t attribute,
                           bool toEndOfLine) {
   MoveTo(Position{row, column});
   SetAttribute(attribute);
   Send(toEndOfLine ? Dialect().eraseLine() : Dialect().EraseCharacters(count));
   for (int i = 0; i < count; ++i) {
-    cells_[row - 1][column - 1 + i] = Cell{' ', attribute};
+    cells_[row - 1][column - 1 + i] = Cell{' ', look};
   }
 }
 

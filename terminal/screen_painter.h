@@ -37,7 +37,10 @@ class ScreenPainter {
   // Sends every cell that differs from `wanted`, row by row, each row in
   // its cheapest mix of writes, moves and erases. `cursorTarget` is where
   // the cursor goes afterwards, if it is shown.
-  void PaintCells(const CellGrid& wanted, std::optional<Position> cursorTarget);
+  // `original` is `wanted` as the program gave it, before its blanks were
+  // reduced to what they show.
+  void PaintCells(const CellGrid& wanted, const CellGrid& original,
+                  std::optional<Position> cursorTarget);
   // Cursor position, shape and visibility as `wanted` has them.
   void PlaceCursor(const Frame& wanted);
 
@@ -47,7 +50,7 @@ class ScreenPainter {
  private:
   using Row = std::array<Cell, kScreenColumns>;
 
-  void PaintRow(int row, const Row& wanted, std::optional<Position> nextTarget);
+  void PaintRow(int row, const Row& wanted, const Row& original, const NextPlace& next);
   // Takes the steps the row painter chose, left to right.
   void Replay(int row, const Row& wanted, const std::vector<PaintStep>& steps);
   void Send(std::string_view text) { output_ += text; }
@@ -55,10 +58,17 @@ class ScreenPainter {
   // switch out and back in again is left out.
   void SendGlyph(std::uint8_t code);
   void SetAttribute(std::uint8_t attribute);
+  // The colours for blanks in `attribute`: those in force are kept where
+  // they look the same on a blank.
+  void SetBlankAttribute(std::uint8_t attribute);
+  // The colours to write `cell` in outside the row painter's weighing.
+  std::uint8_t WrittenIn(Cell cell) const;
   void MoveTo(Position to);
-  void Write(int row, int column, Cell cell);
-  void Erase(int row, int column, int count, std::uint8_t attribute, bool toEndOfLine);
-  void WriteRepeated(int row, int column, Cell cell, int count);
+  void Write(int row, int column, Cell cell, std::uint8_t attribute);
+  // `look`: what the erased blanks show; `attribute`: the colours set.
+  void Erase(int row, int column, int count, std::uint8_t look, std::uint8_t attribute,
+             bool toEndOfLine);
+  void WriteRepeated(int row, int column, Cell cell, int count, std::uint8_t attribute);
   void WriteBottomRight(Cell beforeLast, Cell last);
   // A terminal that cannot move with renditions on has them turned off.
   void PlainIfMoveNeedsIt();

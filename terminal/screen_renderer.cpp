@@ -19,17 +19,18 @@ constexpr int kClearMayPayFrom = 200;
 // common among the wanted blanks.
 constexpr std::size_t kFillColoursTried = 2;
 
-// Code 0 and the space show the same blank; the cursor stays on screen.
-// Rows equal to the shown ones hold no code 0 already.
-Frame Normalized(const Frame& frame, const Frame& shown) {
+// Code 0 and the space show the same blank, and a blank shows only what
+// BlankLook keeps of its colours; the cursor stays on screen. Rows equal to
+// the shown ones are in that form already, where those are known.
+Frame Normalized(const Frame& frame, const Frame* shown, const TerminalDialect& dialect) {
   Frame normal = frame;
   for (int row = 0; row < kScreenRows; ++row) {
-    if (SameRow(normal.cells[row], shown.cells[row])) {
+    if (shown != nullptr && SameRow(normal.cells[row], shown->cells[row])) {
       continue;
     }
     for (Cell& cell : normal.cells[row]) {
-      if (cell.code == 0) {
-        cell.code = ' ';
+      if (cell.code == 0 || cell.code == ' ') {
+        cell = Cell{' ', dialect.BlankLook(cell.attribute)};
       }
     }
   }
@@ -56,7 +57,7 @@ std::vector<std::uint8_t> BlankColours(const CellGrid& cells, int first, int las
   std::array<int, 256> counts{};
   for (int row = first; row <= last; ++row) {
     for (const Cell& cell : cells[row - 1]) {
-      counts[cell.attribute] += cell.code == ' ' ? 1 : 0;
+      counts[cell.attribute] += cell.code == ' ' || cell.code == 0 ? 1 : 0;
     }
   }
   std::vector<std::uint8_t> colours;
@@ -76,9 +77,10 @@ std::vector<std::uint8_t> BlankColours(const CellGrid& cells, int first, int las
 // shows; the shortest is kept.
 class ScreenRenderer::Ways {
  public:
-  Ways(const ScreenRenderer& renderer, const Frame& wanted)
+  Ways(const ScreenRenderer& renderer, const Frame& wanted, const CellGrid& original)
       : renderer_(renderer),
         wanted_(wanted),
+        original_(original),
         cursorTarget_(
             wanted.cursorShape == CursorShape::kHidden
                 ? std::nullopt
@@ -91,7 +93,7 @@ class ScreenRenderer::Ways {
     return painter;
   }
   void Consider(ScreenPainter& painter) {
-    painter.PaintCells(wanted_.cells, cursorTarget_);
+    painter.PaintCells(wanted_.cells, original_, cursorTarget_);
     painter.PlaceCursor(wanted_);
     if (!best_ || painter.output().size() < best_->output().size()) {
       best_ = std::move(painter);
@@ -102,18 +104,20 @@ class ScreenRenderer::Ways {
  private:
   const ScreenRenderer& renderer_;
   const Frame& wanted_;
+  const CellGrid& original_;
   std::optional<Position> cursorTarget_;
   std::optional<ScreenPainter> best_;
 };
 
 // A region scroll first, in the colours the new rows want most.
-void ScreenRenderer::ConsiderScrolls(Ways& ways, const Frame& wanted, int scrolls) const {
+void ScreenRenderer::ConsiderScrolls(Ways& ways, const Frame& wanted, const CellGrid& original,
+                                     int scrolls) const {
   if (!valid_ || !capabilities_.dialect.scrollsRegion() || scrolls <= 0 ||
       scrolls >= kScrollRegionLastRow) {
     return;
   }
   const int firstNewRow = kScrollRegionLastRow - scrolls + 1;
-  std::vector<std::uint8_t> colours = BlankColours(wanted.cells, firstNewRow, kScrollRegionLastRow);
+  std::vector<std::uint8_t> colours = BlankColours(original, firstNewRow, kScrollRegionLastRow);
   if (colours.empty()) {
     colours.push_back(terminal_.attribute.value_or(wanted.cells[firstNewRow - 1][0].attribute));
   }
@@ -126,11 +130,12 @@ void ScreenRenderer::ConsiderScrolls(Ways& ways, const Frame& wanted, int scroll
 }
 
 // A clear first, where erases take the colours and enough cells change.
-void ScreenRenderer::ConsiderClears(Ways& ways, const Frame& wanted) const {
+void ScreenRenderer::ConsiderClears(Ways& ways, const Frame& wanted,
+                                    const CellGrid& original) const {
   if (!Clears() || (valid_ && ChangedCells(shown_.cells, wanted.cells) < kClearMayPayFrom)) {
     return;
   }
-  std::vector<std::uint8_t> colours = BlankColours(wanted.cells, 1, kScreenRows);
+  std::vector<std::uint8_t> colours = BlankColours(original, 1, kScreenRows);
   if (colours.empty()) {
     colours.push_back(wanted.cells[0][0].attribute);
   }
@@ -145,20 +150,20 @@ void ScreenRenderer::ConsiderClears(Ways& ways, const Frame& wanted) const {
 }
 
 std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
-  const Frame wanted = Normalized(wantedFrame, shown_);
+  const Frame wanted = Normalized(wantedFrame, valid_ ? &shown_ : nullptr, capabilities_.dialect);
   if (!valid_ && !Clears()) {
     // Nothing can be cleared in the right colours: every cell is written.
     for (CellRow& row : shown_.cells) {
       row.fill(kUnknownCell);
     }
   }
-  Ways ways(*this, wanted);
+  Ways ways(*this, wanted, wantedFrame.cells);
   if (valid_ || !Clears()) {
     ScreenPainter plain = ways.Start();
     ways.Consider(plain);
   }
-  ConsiderScrolls(ways, wanted, scrolls);
-  ConsiderClears(ways, wanted);
+  ConsiderScrolls(ways, wanted, wantedFrame.cells, scrolls);
+  ConsiderClears(ways, wanted, wantedFrame.cells);
 
   shown_ = wanted;
   terminal_ = ways.best().terminal();

@@ -43,8 +43,11 @@ class ScreenRenderer {
   class Ways;
   // Whether a clear fills with the colours in force.
   bool Clears() const;
-  void ConsiderScrolls(Ways& ways, const Frame& wanted, int scrolls) const;
-  void ConsiderClears(Ways& ways, const Frame& wanted) const;
+  // `original`: the wanted cells before their blanks were reduced to what
+  // they show, for the colours a clear or a scroll leaves in force.
+  void ConsiderScrolls(Ways& ways, const Frame& wanted, const CellGrid& original,
+                       int scrolls) const;
+  void ConsiderClears(Ways& ways, const Frame& wanted, const CellGrid& original) const;
 
   TerminalCapabilities capabilities_;
   Frame shown_{};

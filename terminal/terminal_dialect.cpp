@@ -166,6 +166,7 @@ TerminalDialect::TerminalDialect(const TerminfoEntry& entry, ColourDepth depth, 
     }
   }
 
+  WeighAttributes();
   backgroundColourErase_ = has("bce") && UsesColour(depth_);
   clear_ = Padded(StringOf(entry, "clear"));
   eraseLine_ = Padded(StringOf(entry, "el"));
@@ -588,23 +589,48 @@ std::string TerminalDialect::IncrementalChange(std::uint8_t from, std::uint8_t t
   return text;
 }
 
+// Weighed for every step the renderer considers: from what was worked out
+// once of each attribute (see WeighAttributes).
 int TerminalDialect::IncrementalLength(std::uint8_t from, std::uint8_t to) const {
-  int length = 0;
-  const std::uint8_t added = RenditionsOf(to) & ~RenditionsOf(from);
-  for (std::size_t i = 0; i < 4; ++i) {
-    if ((added & (1u << i)) != 0) {
-      length += Length(renditionOn_[i]);
-    }
+  const std::uint8_t added = renditions_[to] & ~renditions_[from];
+  int length = renditionsLength_[added];
+  if (foregroundKey_[from & 0x0F] != foregroundKey_[to & 0x0F]) {
+    length += Length(foreground_[to & 0x0F]);
   }
-  const std::string& foreground = Foreground(to);
-  if (Foreground(from) != foreground) {
-    length += Length(foreground);
-  }
-  const std::string& background = Background(to);
-  if (Background(from) != background) {
-    length += Length(background);
+  if (backgroundKey_[(from >> 4) & 7] != backgroundKey_[(to >> 4) & 7]) {
+    length += Length(background_[(to >> 4) & 7]);
   }
   return length;
+}
+
+void TerminalDialect::WeighAttributes() {
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    renditions_[attribute] = RenditionsOf(static_cast<std::uint8_t>(attribute));
+  }
+  for (std::size_t set = 0; set < 16; ++set) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      renditionsLength_[set] += (set & (1u << i)) != 0 ? Length(renditionOn_[i]) : 0;
+    }
+  }
+  // Colours that are sent alike have one key.
+  for (std::uint8_t colour = 0; colour < 16; ++colour) {
+    foregroundKey_[colour] = colour;
+    for (std::uint8_t before = 0; before < colour; ++before) {
+      if (foreground_[before] == foreground_[colour]) {
+        foregroundKey_[colour] = before;
+        break;
+      }
+    }
+  }
+  for (std::uint8_t colour = 0; colour < 8; ++colour) {
+    backgroundKey_[colour] = colour;
+    for (std::uint8_t before = 0; before < colour; ++before) {
+      if (background_[before] == background_[colour]) {
+        backgroundKey_[colour] = before;
+        break;
+      }
+    }
+  }
 }
 
 std::string TerminalDialect::AttributeChange(std::optional<std::uint8_t> current,
@@ -628,11 +654,37 @@ int TerminalDialect::AttributeChangeLength(std::optional<std::uint8_t> current,
   if (current == attribute) {
     return 0;
   }
-  const int whole = Length(WholeChange(attribute));
-  if (!current || (RenditionsOf(*current) & ~RenditionsOf(attribute)) != 0) {
-    return whole;
+  std::int16_t& whole = wholeLength_[attribute];
+  if (whole == 0) {
+    whole = static_cast<std::int16_t>(WholeChange(attribute).size() + 1);
   }
-  return std::min(whole, IncrementalLength(*current, attribute));
+  if (!current || (renditions_[*current] & ~renditions_[attribute]) != 0) {
+    return whole - 1;
+  }
+  return std::min(whole - 1, IncrementalLength(*current, attribute));
+}
+
+std::uint8_t TerminalDialect::BlankLook(std::uint8_t attribute) const {
+  if (UsesColour(depth_)) {
+    return attribute & 0x70;
+  }
+  const auto shown = [this](int background) {
+    return RenditionsOf(static_cast<std::uint8_t>(background << 4)) & (kReverse | kUnderline);
+  };
+  const int wanted = shown((attribute >> 4) & 7);
+  int background = 0;
+  while (background < 7 && shown(background) != wanted) {
+    ++background;
+  }
+  return static_cast<std::uint8_t>(background << 4);
+}
+
+std::optional<std::uint8_t> TerminalDialect::WithBackgroundOf(std::uint8_t attribute,
+                                                              std::uint8_t blank) const {
+  if (!UsesColour(depth_)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>((attribute & 0x8F) | (blank & 0x70));
 }
 
 bool TerminalDialect::MoveNeedsPlain(std::optional<std::uint8_t> attribute) const {

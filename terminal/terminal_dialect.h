@@ -72,6 +72,13 @@ class TerminalDialect {
   // Whether a cursor move with `attribute` in force must first turn the
   // renditions off (the entry lacks msgr and one is on).
   bool MoveNeedsPlain(std::optional<std::uint8_t> attribute) const;
+  // What of `attribute` a blank shows: its background (without colours,
+  // its reverse and underline), as the attribute that stands for all
+  // attributes that look the same on a blank.
+  std::uint8_t BlankLook(std::uint8_t attribute) const;
+  // `attribute` with the background of `blank`'s look: what a blank may be
+  // written in without changing the foreground, where colours are shown.
+  std::optional<std::uint8_t> WithBackgroundOf(std::uint8_t attribute, std::uint8_t blank) const;
   ColourDepth depth() const { return depth_; }
 
   // Erases, repeats, scrolls; each empty or zero where the entry lacks it.
@@ -154,6 +161,7 @@ class TerminalDialect {
   const std::string& WholeChange(std::uint8_t attribute) const;
   std::string IncrementalChange(std::uint8_t from, std::uint8_t to) const;
   int IncrementalLength(std::uint8_t from, std::uint8_t to) const;
+  void WeighAttributes();
 
   PaddingRules padding_;
   ColourDepth depth_ = ColourDepth::kAnsi16;
@@ -183,6 +191,11 @@ class TerminalDialect {
   std::array<std::string, 16> foreground_;
   std::array<std::string, 8> background_;
   mutable std::array<std::string, 256> wholeChange_;
+  mutable std::array<std::int16_t, 256> wholeLength_{};  // plus 1; 0: not weighed
+  std::array<std::uint8_t, 256> renditions_{};
+  std::array<std::int16_t, 16> renditionsLength_{};
+  std::array<std::uint8_t, 16> foregroundKey_{};
+  std::array<std::uint8_t, 8> backgroundKey_{};
   mutable std::array<bool, 256> wholeMade_{};
 
   // Erases, repeats, scrolls, inserts.

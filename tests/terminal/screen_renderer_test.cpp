@@ -422,6 +422,19 @@ CellGrid Shown(CellGrid cells, const std::array<std::uint8_t, 256>& shown) {
   return cells;
 }
 
+// A blank shows its background only: its foreground and blink are not
+// seen, and the renderer need not set them.
+CellGrid AsSeen(CellGrid cells) {
+  for (auto& row : cells) {
+    for (Cell& cell : row) {
+      if (cell.code == ' ') {
+        cell.attribute &= 0x70;
+      }
+    }
+  }
+  return cells;
+}
+
 // The DECSCUSR style for Ss, the Linux console's cursor size for cnorm and
 // cvvis; 0 where the entry has no shapes.
 int ExpectedStyle(CursorShapes shapes, CursorShape shape) {
@@ -462,7 +475,7 @@ TEST(ScreenRendererTest, RandomUpdatesMakeEveryKindOfTerminalShowTheWantedFrame)
       terminal.Feed(bytes);
       ASSERT_TRUE(terminal.errors.empty()) << "step " << step << ": " << terminal.errors.front()
                                            << " in " << ::testing::PrintToString(bytes);
-      ASSERT_TRUE(terminal.cells == Shown(frame.cells, shown)) << "step " << step;
+      ASSERT_TRUE(AsSeen(terminal.cells) == AsSeen(Shown(frame.cells, shown))) << "step " << step;
       EXPECT_EQ(terminal.regionTop, 1);
       EXPECT_EQ(terminal.regionBottom, 25);
       EXPECT_FALSE(terminal.synchronized);
