@@ -25,7 +25,6 @@ constexpr std::uint8_t kBold = 1;
 constexpr std::uint8_t kBlink = 2;
 constexpr std::uint8_t kReverse = 4;
 constexpr std::uint8_t kUnderline = 8;
-constexpr std::uint8_t kEveryRendition = 15;
 
 // ncv's bits for the same renditions.
 constexpr int kNcvUnderline = 2;

@@ -5,9 +5,11 @@
 // frame again sends nothing. The scroll count handed over may be wrong, and
 // after an invalidation the terminal's contents are garbage: the picture
 // must come out right all the same. The first byte picks what the terminal
-// has (background colour erase, ECH, REP, region scroll, 24-bit colour,
-// synchronized output); the model takes an erase without background colour
-// erase, and SU without region scroll, as errors.
+// has, as an xterm entry without some of its strings (background colour
+// erase, ECH, REP, region scroll, 24-bit colour, synchronized output, a way
+// to turn autowrap off); the model takes an erase without background colour
+// erase, and SU without region scroll, as errors. A blank is compared by
+// its background, all it shows.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +62,13 @@ void Check(const Frame& wanted, const VtModel& terminal, const std::string& sent
     for (int column = 0; column < kScreenColumns; ++column) {
       Cell want = wanted.cells[row][column];
       want.code = want.code == 0 ? ' ' : want.code;  // code 0 shows as a blank
-      if (terminal.cells[row][column] != want) {
+      Cell shown = terminal.cells[row][column];
+      if (want.code == ' ') {
+        // A blank shows its background only.
+        want.attribute &= 0x70;
+        shown.attribute &= 0x70;
+      }
+      if (shown != want) {
         Fail("the terminal shows another cell at (" + std::to_string(row + 1) + ", " +
              std::to_string(column + 1) + ") after " + std::to_string(sent.size()) + " bytes");
       }
