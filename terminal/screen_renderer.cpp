@@ -39,6 +39,13 @@ Frame Normalized(const Frame& frame, const Frame* shown, const TerminalDialect& 
   return normal;
 }
 
+bool OneBlank(const CellGrid& cells) {
+  const Cell blank = cells[0][0];
+  return blank.code == ' ' && std::all_of(cells.begin(), cells.end(), [&](const CellRow& row) {
+           return std::all_of(row.begin(), row.end(), [&](Cell cell) { return cell == blank; });
+         });
+}
+
 int ChangedCells(const CellGrid& shown, const CellGrid& wanted) {
   int count = 0;
   for (int row = 0; row < kScreenRows; ++row) {
@@ -158,13 +165,24 @@ std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
     }
   }
   Ways ways(*this, wanted, wantedFrame.cells);
+  // A screen of one blank everywhere (the program's ending leaves one) is
+  // a clear in its colours: nothing else can be cheaper.
+  if (Clears() && OneBlank(wanted.cells)) {
+    ScreenPainter cleared = ways.Start();
+    cleared.Clear(wantedFrame.cells[0][0].attribute);
+    ways.Consider(cleared);
+    return Finish(ways, wanted);
+  }
   if (valid_ || !Clears()) {
     ScreenPainter plain = ways.Start();
     ways.Consider(plain);
   }
   ConsiderScrolls(ways, wanted, wantedFrame.cells, scrolls);
   ConsiderClears(ways, wanted, wantedFrame.cells);
+  return Finish(ways, wanted);
+}
 
+std::string ScreenRenderer::Finish(const Ways& ways, const Frame& wanted) {
   shown_ = wanted;
   terminal_ = ways.best().terminal();
   valid_ = true;

@@ -43,6 +43,8 @@ class ScreenRenderer {
   class Ways;
   // Whether a clear fills with the colours in force.
   bool Clears() const;
+  // Takes the cheapest of `ways` as what the terminal shows now; its bytes.
+  std::string Finish(const Ways& ways, const Frame& wanted);
   // `original`: the wanted cells before their blanks were reduced to what
   // they show, for the colours a clear or a scroll leaves in force.
   void ConsiderScrolls(Ways& ways, const Frame& wanted, const CellGrid& original,

@@ -158,6 +158,18 @@ TEST(ScreenRendererTest, ScrollOfRows1To24GoesOutAsARegionScroll) {
   EXPECT_EQ(renderer.Render(frame, 2), "\x1b[30m\x1b[47m\x1b[1;24r\x1b[24d\r\x1b[2S\x1b[1;25r");
 }
 
+// The program's ending leaves every cell one blank: one clear, whatever
+// stood there.
+TEST(ScreenRendererTest, AScreenOfOneBlankIsOneClear) {
+  Frame frame = Blank(kBlackOnCyan);
+  Put(frame, 3, 1, std::string(80, 'x'), kWhiteOnBlue);
+  SetCursor(frame, 3, 5, CursorShape::kUnderline);
+  ScreenRenderer renderer;
+  renderer.Render(frame, 0);
+  frame = Blank(0x07);
+  EXPECT_EQ(renderer.Render(frame, 0), "\x1b[?25l\x1b[37m\x1b[40m\x1b[H\x1b[2J");
+}
+
 TEST(ScreenRendererTest, AfterInvalidateEverythingIsSentAgain) {
   Frame frame = Blank(kBlackOnCyan);
   Put(frame, 2, 3, "Hi", kWhiteOnBlue);
