@@ -93,6 +93,9 @@ SignalPipe::SignalPipe(TerminalModes& modes) : modes_(modes) {
     close(writeFd_);
     throw std::logic_error("only one terminal console at a time");
   }
+  // One call per signal sets the handler and says what was there. An ending
+  // that was ignored is ignored again at once: held meanwhile, none can
+  // arrive in between, and ignoring drops one that is pending.
   SignalsHeld held;
   for (int signal = 1; signal < NSIG; ++signal) {
     const Meeting meeting = MeetingOf(signal);
@@ -103,11 +106,14 @@ SignalPipe::SignalPipe(TerminalModes& modes) : modes_(modes) {
     action.sa_handler = meeting == Meeting::kIgnore ? SIG_IGN : &SignalPipe::OnSignal;
     sigfillset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(signal, nullptr, &previous_[signal]);
-    if (EndsTheProgram(meeting) && previous_[signal].sa_handler == SIG_IGN) {
+    if (sigaction(signal, &action, &previous_[signal]) != 0) {
       continue;
     }
-    installed_[signal] = sigaction(signal, &action, nullptr) == 0;
+    installed_[signal] = true;
+    if (EndsTheProgram(meeting) && previous_[signal].sa_handler == SIG_IGN) {
+      sigaction(signal, &previous_[signal], nullptr);
+      installed_[signal] = false;
+    }
   }
 }
 

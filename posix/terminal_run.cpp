@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/device_run.h"
+#include "posix/signals_held.h"
 #include "posix/standard_descriptors.h"
 #include "posix/terminal_description.h"
 #include "posix/terminal_device.h"
@@ -18,6 +19,20 @@ namespace {
 // A screen that was closed before the start ends the run as one that goes
 // away during it does.
 constexpr int kScreenClosedStatus = 128 + SIGHUP;
+
+// While the terminal is taken over, every signal but the two that stop a
+// program touching the terminal from the background waits until it is
+// done: a handler then finds the device whole, and the many settings made
+// on the way need no hold of their own. Those two have no handler of
+// ours; held, they would let a program started in the background take
+// the terminal from its shell.
+sigset_t HeldWhileTakingOver() {
+  sigset_t signals;
+  sigfillset(&signals);
+  sigdelset(&signals, SIGTTOU);
+  sigdelset(&signals, SIGTTIN);
+  return signals;
+}
 
 }  // namespace
 
@@ -36,6 +51,7 @@ int RunOnTerminal(const std::function<int(Console&)>& procedure) {
     return 1;
   }
   const auto open = [&]() -> std::unique_ptr<Device> {
+    const SignalsHeld held(HeldWhileTakingOver());
     return std::make_unique<TerminalDevice>(
         STDIN_FILENO, STDOUT_FILENO,
         description ? CapabilitiesOf(description->entry, description->environment)

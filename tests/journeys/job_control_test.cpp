@@ -33,8 +33,9 @@ constexpr char kAwaitStop = 'w';   // until the job stops by itself
 constexpr char kEnd = 'e';         // SIGTERM to the job, then the shell ends
 constexpr std::string_view kPrompt = "shell$ ";
 
-// The shell, in the child: only system calls after the fork.
-[[noreturn]] void Shell(const char* terminalName, int commands, int answers) {
+// The shell, in the child: only system calls after the fork. The job starts
+// in the foreground, or in the background (as with `quadrell &`).
+[[noreturn]] void Shell(const char* terminalName, bool foreground, int commands, int answers) {
   setsid();
   const int terminal = open(terminalName, O_RDWR);  // becomes the controlling terminal
   signal(SIGTTOU, SIG_IGN);                         // as shells do
@@ -43,7 +44,9 @@ constexpr std::string_view kPrompt = "shell$ ";
   const pid_t job = fork();
   if (job == 0) {
     setpgid(0, 0);
-    tcsetpgrp(terminal, getpgrp());
+    if (foreground) {
+      tcsetpgrp(terminal, getpgrp());
+    }
     signal(SIGTTOU, SIG_DFL);
     dup2(terminal, 0);
     dup2(terminal, 1);
@@ -109,7 +112,7 @@ class JobControl : public ::testing::Test {
     const std::string name = ptsname(pty_.master());
     shell_ = fork();
     if (shell_ == 0) {
-      Shell(name.c_str(), commands_[0], answers_[1]);
+      Shell(name.c_str(), StartsInTheForeground(), commands_[0], answers_[1]);
     }
     close(commands_[0]);
     close(answers_[1]);
@@ -140,6 +143,7 @@ class JobControl : public ::testing::Test {
     }
     return output_.Quiet();
   }
+  virtual bool StartsInTheForeground() const { return true; }
   bool Raw() const {
     const termios settings = pty_.Settings();
     return (settings.c_lflag & (ICANON | ECHO)) == 0;
@@ -176,6 +180,20 @@ TEST_F(JobControl, StoppedAndSentBgItWritesNothingUntilItIsInTheForegroundAgain)
   const std::string after = AwaitText("QUADRELL").substr(prompted);
   EXPECT_TRUE(Raw());
   EXPECT_NE(after.find("QUADRELL"), std::string::npos) << "the whole screen again";
+}
+
+class StartedInTheBackground : public JobControl {
+ protected:
+  bool StartsInTheForeground() const override { return false; }
+};
+
+TEST_F(StartedInTheBackground, ItStopsBeforeTouchingTheTerminalUntilItIsInTheForeground) {
+  EXPECT_EQ(Tell(kAwaitStop), kAwaitStop);
+  EXPECT_FALSE(Raw()) << "the shell's modes are left alone";
+  EXPECT_EQ(output_.Quiet(), "");
+  EXPECT_EQ(Tell(kForeground), kForeground);
+  EXPECT_NE(AwaitText("QUADRELL").find("QUADRELL"), std::string::npos);
+  EXPECT_TRUE(Raw());
 }
 
 }  // namespace

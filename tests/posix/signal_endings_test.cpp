@@ -79,5 +79,30 @@ TEST(SignalEndings, EveryEndingSignalGivesTheTerminalBackFirst) {
   }
 }
 
+// An ending ignored when the program starts (nohup, a job of a shell
+// without job control) does not end it, and is still ignored afterwards.
+TEST(SignalEndings, AnEndingIgnoredAtTheStartStaysIgnored) {
+  PseudoTerminal pty;
+  const termios before = pty.Settings();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGHUP, SIG_IGN);
+    {
+      TerminalConsole console(pty.terminal(), pty.terminal());
+      console.Flush();
+      kill(getpid(), SIGHUP);
+    }
+    struct sigaction after {};
+    sigaction(SIGHUP, nullptr, &after);
+    _exit(after.sa_handler == SIG_IGN ? 0 : 1);
+  }
+  Drain(pty.master());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(SameSettings(pty.Settings(), before));
+}
+
 }  // namespace
 }  // namespace quadrell
