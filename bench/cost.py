@@ -71,6 +71,9 @@ class Run:
                 for fd in (0, 1, 2):
                     os.dup2(slave, fd)
                 os.close(slave)
+                # Python ignores these two; a shell starts its programs without.
+                signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+                signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
                 os.write(wr, struct.pack("q", time.monotonic_ns()))
                 os.execvpe(argv[0], argv, env)
             finally:

@@ -144,6 +144,9 @@ class Probe:
                     os.dup2(slave, fd)
                 if slave > 2:
                     os.close(slave)
+                # Python ignores these two; a shell starts its programs without.
+                signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+                signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
                 os.write(wr, struct.pack("q", now()))
                 os.execvpe(self.argv[0], self.argv, env)
             except BaseException as e:  # exec failed
