@@ -46,7 +46,7 @@ HEADER = """\
 """
 
 # Run inside gdb: every function a breakpoint that takes itself away once
-# hit; the first poll is the first wait for a key, after the first frame.
+# hit; the device's first wait, for a key, comes after the first frame.
 GDB_SCRIPT = r"""
 import gdb
 names = [line.split() for line in open(ORDER_IN)]
@@ -56,7 +56,7 @@ class Once(gdb.Breakpoint):
     def stop(self):
         hit.append(self.name_)
         self.enabled = False
-        if self.address_ == POLL and start[0] is None:
+        if self.address_ == FIRST_WAIT and start[0] is None:
             start[0] = len(hit)
         return False
 for address, name in names:
@@ -115,9 +115,9 @@ def functions_run(binary, table):
                 if kind.lower() in "tw" and address not in seen:
                     seen.add(address)
                     f.write(f"{address:#x} {name}\n")
-        poll = next(address for address, _, _, name in table if name == "poll")
+        wait = next(address for address, _, _, name in table if "TerminalDevice4Wait" in name)
         with open(script, "w") as f:
-            f.write(f"ORDER_IN = {order_in!r}\nORDER_OUT = {order_out!r}\nPOLL = {poll}\n" +
+            f.write(f"ORDER_IN = {order_in!r}\nORDER_OUT = {order_out!r}\nFIRST_WAIT = {wait}\n" +
                     GDB_SCRIPT)
         run = cost.Run(["gdb", "-batch", "-nx", "-x", script, binary])
         await_first_frame(run)
