@@ -263,7 +263,7 @@ int TerminalDialect::PositionLength(int row, int column) const {
     return kUnknownLength;
   }
   std::int8_t& length =
-      positionLengths_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+      weighed_->positionLengths[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
   if (length == 0) {
     const std::string made = Expanded(cursorAddress_, {row - 1, column - 1});
     length = static_cast<std::int8_t>(
@@ -405,7 +405,7 @@ TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Po
 // and between columns, each weighed once.
 int TerminalDialect::MoveLength(std::optional<Position> from, Position to) const {
   const auto place = static_cast<std::size_t>((to.row - 1) * kScreenColumns + to.column - 1);
-  std::int16_t& absolute = absoluteLengths_[place];
+  std::int16_t& absolute = weighed_->absoluteLengths[place];
   if (absolute == 0) {
     absolute = static_cast<std::int16_t>(Choose(std::nullopt, to).length + 1);
   }
@@ -416,13 +416,13 @@ int TerminalDialect::MoveLength(std::optional<Position> from, Position to) const
     return 0;
   }
   std::int16_t& rows =
-      rowLengths_[static_cast<std::size_t>((from->row - 1) * kScreenRows + to.row - 1)];
+      weighed_->rowLengths[static_cast<std::size_t>((from->row - 1) * kScreenRows + to.row - 1)];
   if (rows == 0) {
     Vertical ignored;
     rows = static_cast<std::int16_t>(std::min(VerticalWay(from->row, to.row, ignored), kNoWay) + 1);
   }
-  std::int16_t& columns =
-      columnLengths_[static_cast<std::size_t>((from->column - 1) * kScreenColumns + to.column - 1)];
+  std::int16_t& columns = weighed_->columnLengths[static_cast<std::size_t>(
+      (from->column - 1) * kScreenColumns + to.column - 1)];
   if (columns == 0) {
     Horizontal ignored;
     columns = static_cast<std::int16_t>(
@@ -539,8 +539,8 @@ const std::string& TerminalDialect::Background(std::uint8_t attribute) const {
 // sgr0 and each one, or by sgr, whichever is shorter), then both colours,
 // which sgr0 may have reset.
 const std::string& TerminalDialect::WholeChange(std::uint8_t attribute) const {
-  if (wholeMade_[attribute]) {
-    return wholeChange_[attribute];
+  if (weighed_->wholeMade[attribute]) {
+    return weighed_->wholeChange[attribute];
   }
   const std::uint8_t renditions = RenditionsOf(attribute);
   std::string best;
@@ -566,9 +566,9 @@ const std::string& TerminalDialect::WholeChange(std::uint8_t attribute) const {
   }
   best += Foreground(attribute);
   best += Background(attribute);
-  wholeChange_[attribute] = std::move(best);
-  wholeMade_[attribute] = true;
-  return wholeChange_[attribute];
+  weighed_->wholeChange[attribute] = std::move(best);
+  weighed_->wholeMade[attribute] = true;
+  return weighed_->wholeChange[attribute];
 }
 
 std::string TerminalDialect::IncrementalChange(std::uint8_t from, std::uint8_t to) const {
@@ -653,7 +653,7 @@ int TerminalDialect::AttributeChangeLength(std::optional<std::uint8_t> current,
   if (current == attribute) {
     return 0;
   }
-  std::int16_t& whole = wholeLength_[attribute];
+  std::int16_t& whole = weighed_->wholeLength[attribute];
   if (whole == 0) {
     whole = static_cast<std::int16_t>(WholeChange(attribute).size() + 1);
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/cells.h"
+#include "terminal/forgetful_memory.h"
 #include "terminal/render_state.h"
 #include "terminal/terminfo_entry.h"
 #include "terminal/terminfo_format.h"
@@ -177,11 +178,6 @@ class TerminalDialect {
   LengthTable columnAddress_, rowAddress_;  // hpa, vpa
   LengthTable right_, left_, down_, up_;    // cuf, cub, cud, cuu
   std::string home_, carriageReturn_, right1_, left1_, down1_, up1_;
-  mutable std::array<std::int8_t, kScreenRows * kScreenColumns> positionLengths_{};
-  // MoveLength's memory, each length plus 1 (0: not weighed yet).
-  mutable std::array<std::int16_t, kScreenRows * kScreenColumns> absoluteLengths_{};
-  mutable std::array<std::int16_t, kScreenRows * kScreenRows> rowLengths_{};
-  mutable std::array<std::int16_t, kScreenColumns * kScreenColumns> columnLengths_{};
 
   // Colours and renditions.
   std::string plain_;                       // sgr0
@@ -190,13 +186,23 @@ class TerminalDialect {
   std::uint8_t usableRenditions_ = 0;
   std::array<std::string, 16> foreground_;
   std::array<std::string, 8> background_;
-  mutable std::array<std::string, 256> wholeChange_;
-  mutable std::array<std::int16_t, 256> wholeLength_{};  // plus 1; 0: not weighed
   std::array<std::uint8_t, 256> renditions_{};
   std::array<std::int16_t, 16> renditionsLength_{};
   std::array<std::uint8_t, 16> foregroundKey_{};
   std::array<std::uint8_t, 8> backgroundKey_{};
-  mutable std::array<bool, 256> wholeMade_{};
+
+  // What the moves and colour changes were weighed at, each length plus 1
+  // (0: not weighed yet), and the whole changes made.
+  struct Weighed {
+    std::array<std::int8_t, kScreenRows * kScreenColumns> positionLengths{};
+    std::array<std::int16_t, kScreenRows * kScreenColumns> absoluteLengths{};  // MoveLength
+    std::array<std::int16_t, kScreenRows * kScreenRows> rowLengths{};
+    std::array<std::int16_t, kScreenColumns * kScreenColumns> columnLengths{};
+    std::array<std::string, 256> wholeChange;
+    std::array<std::int16_t, 256> wholeLength{};
+    std::array<bool, 256> wholeMade{};
+  };
+  ForgetfulMemory<Weighed> weighed_;
 
   // Erases, repeats, scrolls, inserts.
   std::string clear_, eraseLine_;
