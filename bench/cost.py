@@ -358,6 +358,14 @@ def measure(a):
     screens = {}
     exits = {"quadrell": [], "quadrell, 8 typed at once": [], "whiptail": []}
     whiptail = shutil.which("whiptail")
+    # The kernel maps a program's pages around each one touched only where
+    # they are already in memory: a file just linked is wholly there, one
+    # read long ago only in part. Read whole first, each program starts as
+    # it does the second time a user runs it, and all alike.
+    for argv in list(programs.values()) + ([[a.peer]] if a.peer else []):
+        with open(argv[0], "rb") as f:
+            while f.read(1 << 20):
+                pass
     for _ in range(rounds):
         for name, argv in programs.items():
             frame_ms, peak, _ = start_and_memory(argv, b"\r")
