@@ -17,6 +17,7 @@ Python 3 standard library only; Linux (/proc for CPU on the way and memory).
 """
 
 import argparse
+import atexit
 import fcntl
 import os
 import re
@@ -347,6 +348,12 @@ WHIPTAIL = ["whiptail", "--menu", "Choose", "16", "50", "8", "1", "One", "2", "T
             "Three", "4", "Four", "5", "Five", "6", "Six", "7", "Seven", "8", "Eight"]
 
 
+def fresh_copy(program, folder):
+    copy = os.path.join(folder, os.path.basename(program))
+    shutil.copy2(program, copy)
+    return copy
+
+
 def measure(a):
     rounds = a.rounds
     programs = {"quadrell": [a.quadrell], "floor": [a.floor]}
@@ -359,13 +366,15 @@ def measure(a):
     exits = {"quadrell": [], "quadrell, 8 typed at once": [], "whiptail": []}
     whiptail = shutil.which("whiptail")
     # The kernel maps a program's pages around each one touched only where
-    # they are already in memory: a file just linked is wholly there, one
-    # read long ago only in part. Read whole first, each program starts as
-    # it does the second time a user runs it, and all alike.
-    for argv in list(programs.values()) + ([[a.peer]] if a.peer else []):
-        with open(argv[0], "rb") as f:
-            while f.read(1 << 20):
-                pass
+    # they are in memory and not marked for reading ahead: how much a run
+    # maps depends on how its file was last read. Each program runs from a
+    # fresh copy, wholly in memory as just installed, and all alike.
+    copies = tempfile.mkdtemp(prefix="cost-")
+    atexit.register(shutil.rmtree, copies, True)
+    a.quadrell = programs["quadrell"][0] = fresh_copy(a.quadrell, copies)
+    programs["floor"][0] = fresh_copy(a.floor, copies)
+    if a.peer:
+        a.peer = fresh_copy(a.peer, copies)
     for _ in range(rounds):
         for name, argv in programs.items():
             frame_ms, peak, _ = start_and_memory(argv, b"\r")
