@@ -38,7 +38,7 @@ idle() {
 
 for screen in 1024x768 3840x2160; do
   start_x_server "$work" "$screen"
-  evilwm >/dev/null 2>&1 &
+  evilwm -fn fixed >/dev/null 2>&1 &
   wm=$!
   sleep 0.5
   SDL_AUDIODRIVER=dummy "$program" &

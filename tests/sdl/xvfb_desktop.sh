@@ -27,7 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 start_x_server "$work" 1600x1000 || fail "no X server"
-evilwm >"$work/desktop-wm.log" 2>&1 &
+# Its own font is "variable", which only the 75 and 100 dpi fonts have;
+# "fixed" comes with the base fonts.
+evilwm -fn fixed >"$work/desktop-wm.log" 2>&1 &
 wm=$!
 sleep 0.5
 
