@@ -86,6 +86,10 @@ TerminalDialect::TerminalDialect(const TerminfoEntry& entry, ColourDepth depth, 
   left_.text = StringOf(entry, "cub");
   down_.text = StringOf(entry, "cud");
   up_.text = StringOf(entry, "cuu");
+  cursorAddressLayout_ = DecimalLayout::Of(cursorAddress_);
+  for (LengthTable* table : {&columnAddress_, &rowAddress_, &right_, &left_, &down_, &up_}) {
+    table->layout = DecimalLayout::Of(table->text);
+  }
   home_ = Padded(MoveString(entry, "home"));
   carriageReturn_ = Padded(MoveString(entry, "cr"));
   right1_ = Padded(MoveString(entry, "cuf1"));
@@ -170,6 +174,7 @@ TerminalDialect::TerminalDialect(const TerminfoEntry& entry, ColourDepth depth, 
   clear_ = Padded(StringOf(entry, "clear"));
   eraseLine_ = Padded(StringOf(entry, "el"));
   eraseCharacters_.text = StringOf(entry, "ech");
+  eraseCharacters_.layout = DecimalLayout::Of(eraseCharacters_.text);
   // REP's glyph is the first parameter; what follows it is the repeat.
   repeat_.text = StringOf(entry, "rep");
   if (!repeat_.text.empty()) {
@@ -251,7 +256,9 @@ int TerminalDialect::CountedLength(const LengthTable& table, int argument) const
     return kUnknownLength;
   }
   std::int16_t& length = table.lengths[static_cast<std::size_t>(std::clamp(argument, 0, 80))];
-  if (length == 0) {
+  if (length == 0 && table.layout) {
+    length = static_cast<std::int16_t>(table.layout->LengthWith({argument}) + 1);
+  } else if (length == 0) {
     const std::string made = Expanded(table.text, {argument});
     length = static_cast<std::int16_t>(made.empty() ? kUnknownLength : made.size() + 1);
   }
@@ -265,9 +272,11 @@ int TerminalDialect::PositionLength(int row, int column) const {
   std::int8_t& length =
       weighed_->positionLengths[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
   if (length == 0) {
-    const std::string made = Expanded(cursorAddress_, {row - 1, column - 1});
-    length = static_cast<std::int8_t>(
-        made.empty() || made.size() > 126 ? -1 : static_cast<int>(made.size()) + 1);
+    const std::size_t made =
+        cursorAddressLayout_
+            ? static_cast<std::size_t>(cursorAddressLayout_->LengthWith({row - 1, column - 1}))
+            : Expanded(cursorAddress_, {row - 1, column - 1}).size();
+    length = static_cast<std::int8_t>(made == 0 || made > 126 ? -1 : static_cast<int>(made) + 1);
   }
   return length < 0 ? kUnknownLength : length - 1;
 }

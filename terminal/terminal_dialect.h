@@ -142,6 +142,7 @@ class TerminalDialect {
   // Lengths of parameterised moves by their argument, made on first use.
   struct LengthTable {
     std::string text;  // the entry's string; empty when absent
+    std::optional<DecimalLayout> layout;
     mutable std::array<std::int16_t, 81> lengths{};
   };
   int CountedLength(const LengthTable& table, int argument) const;
@@ -174,7 +175,8 @@ class TerminalDialect {
   bool scrolls_ = false;
 
   // Moves.
-  std::string cursorAddress_;               // cup
+  std::string cursorAddress_;  // cup
+  std::optional<DecimalLayout> cursorAddressLayout_;
   LengthTable columnAddress_, rowAddress_;  // hpa, vpa
   LengthTable right_, left_, down_, up_;    // cuf, cub, cud, cuu
   std::string home_, carriageReturn_, right1_, left1_, down1_, up1_;

@@ -602,4 +602,56 @@ std::string Padded(std::string_view text, const PaddingRules& rules, int linesAf
   return out;
 }
 
+std::optional<DecimalLayout> DecimalLayout::Of(std::string_view text) {
+  if (text.find("$<") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  DecimalLayout layout;
+  bool incremented = false;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] != '%') {
+      ++layout.literalLength_;
+      ++at;
+      continue;
+    }
+    const std::string_view code = text.substr(at + 1);
+    if (code.starts_with('%')) {
+      ++layout.literalLength_;
+      at += 2;
+    } else if (code.starts_with('i')) {
+      incremented = true;  // for what comes after it, once
+      at += 2;
+    } else if (code.size() >= 4 && code[0] == 'p' && code[1] >= '1' && code[1] <= '9' &&
+               code[2] == '%' && code[3] == 'd' && layout.count_ < kMostDecimals) {
+      const auto parameter = static_cast<std::uint8_t>(code[1] - '1');
+      layout.decimals_[layout.count_++] = {parameter, incremented && parameter < 2};
+      at += 5;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return layout;
+}
+
+int DecimalLayout::LengthWith(std::initializer_list<int> parameters) const {
+  int length = literalLength_;
+  for (std::size_t i = 0; i < count_; ++i) {
+    const Decimal& decimal = decimals_[i];
+    const int given =
+        decimal.parameter < parameters.size() ? *(parameters.begin() + decimal.parameter) : 0;
+    // 32 bits that wrap, as the formatting counts.
+    std::int64_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(given) +
+                                                   (decimal.incremented ? 1U : 0U));
+    if (value < 0) {
+      ++length;  // the sign
+      value = -value;
+    }
+    do {
+      ++length;
+      value /= 10;
+    } while (value != 0);
+  }
+  return length;
+}
+
 }  // namespace quadrell

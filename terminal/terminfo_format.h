@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +56,30 @@ std::string FormatTerminfo(std::string_view text, std::span<const int> parameter
 // The same, appended to `out`: no allocation once `out` has room.
 void AppendTerminfo(std::string& out, std::string_view text, std::span<const int> parameters,
                     TerminfoVariables& variables);
+
+// How long a capability comes out without formatting it, where it is
+// literal text and decimal parameters alone (%pN%d, %i, %%) with no delay,
+// as nearly every entry's moves are: "\E[%i%p1%d;%p2%dH" is 4 characters
+// and the digits of the row and the column, each plus 1. The renderer weighs
+// every cell's address on a first frame; this spares it the formatting.
+class DecimalLayout {
+ public:
+  // The layout of `text`; none for anything else than the above.
+  static std::optional<DecimalLayout> Of(std::string_view text);
+  // The length FormatTerminfo(text, parameters) has.
+  int LengthWith(std::initializer_list<int> parameters) const;
+
+ private:
+  // One %pN%d: which parameter (0-based), and whether %i came before it.
+  struct Decimal {
+    std::uint8_t parameter = 0;
+    bool incremented = false;
+  };
+  static constexpr std::size_t kMostDecimals = 4;
+  int literalLength_ = 0;
+  std::array<Decimal, kMostDecimals> decimals_{};
+  std::size_t count_ = 0;
+};
 
 // How a terminal wants its padding: from the entry's xon flag, pb# (padding
 // baud rate), pad (pad character, absent = NUL), npc flag, and the line's speed.

@@ -212,6 +212,31 @@ std::string Nuls(int count) {
   return std::string(static_cast<std::size_t>(count), '\0');
 }
 
+// A layout counts exactly what the formatting makes, %i's place and 32-bit
+// wrap included; anything else than text and decimals is formatted instead.
+TEST(DecimalLayout, CountsWhatTheFormattingMakesOrDeclines) {
+  const char* const counted[] = {
+      kXtermCup,     "\x1b[%p1%dd", "\x1b[%p1%d;%p2%dH", "%p1%d%i%p2%d", "\x1b[%i%p2%d;%p1%dH%i%%",
+      "%p3%dx%p1%d", "plain"};
+  const std::vector<int> values = {0, 1, 8, 9, 10, 98, 99, 100, -1, -10, INT_MAX, INT_MIN};
+  for (const char* text : counted) {
+    const std::optional<DecimalLayout> layout = DecimalLayout::Of(text);
+    ASSERT_TRUE(layout) << text;
+    for (const int a : values) {
+      for (const int b : values) {
+        EXPECT_EQ(layout->LengthWith({a, b}), static_cast<int>(FormatTerminfo(text, {a, b}).size()))
+            << text << " with " << a << ", " << b;
+      }
+    }
+  }
+  const char* const declined[] = {kAdm3aCup,         kXtermSetaf,   "\x1b[%i%p1%2d;%p2%dH",
+                                  "\x1b[%p1%dH$<5>", "\x1b[%d;%dH", "%p1%x",
+                                  "trailing %"};
+  for (const char* text : declined) {
+    EXPECT_FALSE(DecimalLayout::Of(text)) << text;
+  }
+}
+
 TEST(Padded, SendsTheCharactersADelayTakesWhereTheRulesWantThem) {
   const PaddingCase cases[] = {
       // A character for every 9 bits, whole milliseconds, rounded down.

@@ -226,6 +226,52 @@ TEST(TerminfoFormatDatabase, FormatsEveryCapabilityAsTheLibraryDoes) {
   EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " mismatches";
 }
 
+// Every entry's moves and erases that a layout counts, counted for every
+// row and column as the formatting makes them.
+TEST(TerminfoFormatDatabase, LayoutsCountEveryMoveAsFormatted) {
+  const std::vector<std::string> names = EntryNames();
+  if (names.size() < kWholeDatabase) {
+    GTEST_SKIP() << "only " << names.size()
+                 << " terminfo entries are installed, not the whole database (ncurses-term)";
+  }
+  const char* const counted[] = {"cup", "hpa", "vpa", "cuf", "cub", "cud", "cuu", "ech"};
+  int layouts = 0;
+  int declined = 0;
+  std::vector<std::string> mismatches;
+  for (const std::string& name : names) {
+    if (!Load(name)) {
+      continue;
+    }
+    for (const char* capability : counted) {
+      const char* value = tigetstr(capability);
+      if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
+        continue;
+      }
+      const std::optional<DecimalLayout> layout = DecimalLayout::Of(value);
+      if (!layout) {
+        ++declined;
+        continue;
+      }
+      ++layouts;
+      for (int a = 0; a <= 80; ++a) {
+        for (int b = 0; b <= 80; b += a <= 25 ? 1 : 80) {
+          const auto formatted = static_cast<int>(FormatTerminfo(value, {a, b}).size());
+          if (layout->LengthWith({a, b}) != formatted) {
+            mismatches.push_back(name + " " + capability + " (" + Shown(value) + ") with " +
+                                 std::to_string(a) + " " + std::to_string(b));
+          }
+        }
+      }
+    }
+    del_curterm(cur_term);
+  }
+  std::printf("%d moves and erases counted by their layout, %d formatted, %zu mismatches\n",
+              layouts, declined, mismatches.size());
+  for (std::size_t i = 0; i < mismatches.size() && i < 20; ++i) {
+    ADD_FAILURE() << mismatches[i];
+  }
+}
+
 // What tputs sends, collected through its output function.
 std::string sent;
 
