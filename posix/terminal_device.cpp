@@ -74,13 +74,12 @@ TerminalDevice::TerminalDevice(int inFd, int outFd, TerminalCapabilities capabil
               .showsScreen = outIsTerminal_,
               .blinksText = true,
               .blinksCursor = true},
-      capabilities_(std::move(capabilities)),
-      modes_(outFd, PlainClear(capabilities_.dialect)),
-      signals_(modes_),
-      renderer_(capabilities_) {
-  decoder_.UseKeyStrings(capabilities_.keys);
-  if (!capabilities_.glyphs.utf8()) {
-    decoder_.UseEightBitInput(capabilities_.glyphs);
+      renderer_(std::move(capabilities)),
+      modes_(outFd, PlainClear(Capabilities().dialect)),
+      signals_(modes_) {
+  decoder_.UseKeyStrings(Capabilities().keys);
+  if (!Capabilities().glyphs.utf8()) {
+    decoder_.UseEightBitInput(Capabilities().glyphs);
   }
   try {
     TakeOver();
@@ -104,23 +103,23 @@ void TerminalDevice::TakeOver() {
     }
   }
   // Everything in the entry's words; what it lacks is left as it is.
-  const TerminalDialect& dialect = capabilities_.dialect;
+  const TerminalDialect& dialect = Capabilities().dialect;
   modes_.Send(dialect.autowrapOff(), dialect.autowrapOn());
-  if (!capabilities_.keypadOn.empty()) {
-    modes_.Send(capabilities_.keypadOn, capabilities_.keypadOff);
+  if (!Capabilities().keypadOn.empty()) {
+    modes_.Send(Capabilities().keypadOn, Capabilities().keypadOff);
   }
-  if (!capabilities_.glyphs.utf8() || !capabilities_.lineDrawing.on.empty()) {
+  if (!Capabilities().glyphs.utf8() || !Capabilities().lineDrawing.on.empty()) {
     modes_.Send(dialect.enableLineDrawing(), {});
   }
   modes_.Record(dialect.plainAttributes());
   modes_.Record(dialect.normalCursor());
   shapeUndo_ = modes_.Record(dialect.DefaultShape());
-  if (capabilities_.synchronizedOutput || capabilities_.answersQuestions) {
+  if (Capabilities().synchronizedOutput || Capabilities().answersQuestions) {
     // The entry's Sync, or the extension the terminal may answer for.
     modes_.Record(dialect.endUpdate().empty() ? std::string(kEndSynchronizedUpdate)
                                               : dialect.endUpdate());
   }
-  if (inIsTerminal_ && outIsTerminal_ && capabilities_.answersQuestions) {
+  if (inIsTerminal_ && outIsTerminal_ && Capabilities().answersQuestions) {
     AskQuestions();
   }
 }
@@ -131,23 +130,23 @@ void TerminalDevice::TakeOver() {
 // after its clear (see Present).
 void TerminalDevice::AskQuestions() {
   std::string questions;
-  if (!capabilities_.synchronizedOutput) {
+  if (!Capabilities().synchronizedOutput) {
     questions += kSynchronizedOutputQuestion;
   }
   questions += kKeyboardQuestion;
-  if (capabilities_.glyphs.utf8()) {
+  if (Capabilities().glyphs.utf8()) {
     // The box glyph, then the same from the line-drawing set, each followed
     // by the question where the cursor went; the cells are painted again
     // in the same write.
-    const std::string probePlace = capabilities_.dialect.MoveTo(Position{kScreenRows, 1});
+    const std::string probePlace = Capabilities().dialect.MoveTo(Position{kScreenRows, 1});
     questions += probePlace;
-    questions += capabilities_.glyphs.Text(kWidthProbeCode);
+    questions += Capabilities().glyphs.Text(kWidthProbeCode);
     questions += kCursorPositionQuestion;
     questions += probePlace;
-    questions += GlyphSet::Utf8WithLineDrawing(capabilities_.lineDrawing).Text(kWidthProbeCode);
+    questions += GlyphSet::Utf8WithLineDrawing(Capabilities().lineDrawing).Text(kWidthProbeCode);
     questions += kCursorPositionQuestion;
   }
-  if (capabilities_.dialect.cursorShapes() == CursorShapes::kStyle) {
+  if (Capabilities().dialect.cursorShapes() == CursorShapes::kStyle) {
     questions += kCursorShapeQuestion;
     shapeReply_.Expect();
   }
@@ -177,11 +176,11 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
   }
   std::string bytes;
   if (std::exchange(bell_, false)) {
-    bytes += capabilities_.dialect.bell();
+    bytes += Capabilities().dialect.bell();
   }
   if (frame.notice.empty()) {
     if (!shownNotice_.empty()) {
-      bytes += PlainClear(capabilities_.dialect);  // the notice goes, whatever the width was
+      bytes += PlainClear(Capabilities().dialect);  // the notice goes, whatever the width was
       renderer_.Invalidate();
       shownNotice_.clear();
     }
@@ -194,11 +193,11 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
   } else if (frame.notice != shownNotice_) {
     // The one resize request is only a hint that many terminals ignore,
     // and an extension of xterm's: only where the entry says XT.
-    if (!resizeAsked_ && capabilities_.answersQuestions) {
+    if (!resizeAsked_ && Capabilities().answersQuestions) {
       bytes += kResizeRequest;
       resizeAsked_ = true;
     }
-    bytes += NoticeBytes(capabilities_.dialect, frame.notice);
+    bytes += NoticeBytes(Capabilities().dialect, frame.notice);
     shownNotice_ = frame.notice;
   }
   modes_.SetClearAtEnd(!shownNotice_.empty());
@@ -208,7 +207,7 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
   }
   const std::pair cursor{frame.cursorRow, frame.cursorColumn};
   if (cursor != finalCursor_) {
-    modes_.SetFinalCursor(capabilities_.dialect.MoveTo(Position{cursor.first, cursor.second}));
+    modes_.SetFinalCursor(Capabilities().dialect.MoveTo(Position{cursor.first, cursor.second}));
     finalCursor_ = cursor;
   }
   return std::nullopt;
@@ -309,7 +308,7 @@ void TerminalDevice::TakeKeys(Input& input) {
     if (report->mode == kSynchronizedOutputMode && report->Known()) {
       renderer_.UseSynchronizedOutput();
     }
-    if (report->mode == TerminalReport::kCursorPosition && capabilities_.glyphs.utf8()) {
+    if (report->mode == TerminalReport::kCursorPosition && Capabilities().glyphs.utf8()) {
       TakeWidthAnswer(report->value > 2);
     }
     // Esc then comes as a sequence of its own, so a lone Esc needs no pause.
@@ -327,7 +326,7 @@ void TerminalDevice::TakeKeys(Input& input) {
 void TerminalDevice::TakeWidthAnswer(bool wide) {
   ++widthAnswers_;
   if (widthAnswers_ == 1 && wide) {
-    renderer_.UseGlyphs(GlyphSet::Utf8WithLineDrawing(capabilities_.lineDrawing));
+    renderer_.UseGlyphs(GlyphSet::Utf8WithLineDrawing(Capabilities().lineDrawing));
     wideGlyphs_ = true;
   } else if (widthAnswers_ == 2 && wide && wideGlyphs_) {
     renderer_.UseGlyphs(GlyphSet::Utf8WithLineDrawing(LineDrawing{}));

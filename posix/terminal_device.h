@@ -69,7 +69,10 @@ class TerminalDevice : public Device {
   bool inIsTerminal_;
   bool outIsTerminal_;
   DeviceTraits traits_;
-  TerminalCapabilities capabilities_;
+  // The renderer keeps the terminal's capabilities, the one copy of them
+  // that the device reads too.
+  ScreenRenderer renderer_;
+  const TerminalCapabilities& Capabilities() const { return renderer_.capabilities(); }
   TerminalModes modes_;
   SignalPipe signals_;
 
@@ -82,7 +85,6 @@ class TerminalDevice : public Device {
   int widthAnswers_ = 0;
   bool inputEnded_ = false;
 
-  ScreenRenderer renderer_;
   // The questions to the terminal, for the first frame of the screen.
   std::string questions_;
   bool bell_ = false;
