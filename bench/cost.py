@@ -348,6 +348,9 @@ WHIPTAIL = ["whiptail", "--menu", "Choose", "16", "50", "8", "1", "One", "2", "T
             "Three", "4", "Four", "5", "Five", "6", "Six", "7", "Seven", "8", "Eight"]
 
 
+STARTS_PER_ROUND = 4
+
+
 def fresh_copy(program, folder):
     copy = os.path.join(folder, os.path.basename(program))
     shutil.copy2(program, copy)
@@ -376,10 +379,13 @@ def measure(a):
     if a.peer:
         a.peer = fresh_copy(a.peer, copies)
     for _ in range(rounds):
-        for name, argv in programs.items():
-            frame_ms, peak, _ = start_and_memory(argv, b"\r")
-            starts[name].append(frame_ms)
-            peaks[name].append(peak)
+        # A start is short beside the machine's noise: several in each round,
+        # the two programs in turn.
+        for _ in range(STARTS_PER_ROUND):
+            for name, argv in programs.items():
+                frame_ms, peak, _ = start_and_memory(argv, b"\r")
+                starts[name].append(frame_ms)
+                peaks[name].append(peak)
         journeys = [("quadrell", [a.quadrell])]
         if a.peer:
             journeys.append(("ncurses", [a.peer]))
@@ -395,7 +401,8 @@ def measure(a):
             exits["whiptail"].append(exit_after_leave(WHIPTAIL, [], b"\r"))
 
     med = statistics.median
-    print(f"cost, {rounds} rounds, the programs interleaved in each (median)")
+    print(f"cost, {rounds} rounds, the programs interleaved in each (median; "
+          f"{STARTS_PER_ROUND} starts of each program a round)")
     q, f = med(starts["quadrell"]), med(starts["floor"])
     print(f"  start to first frame   quadrell {q:7.2f} ms   floor {f:7.2f} ms   "
           f"ratio {q / f:5.2f}   goal <= 1.10")
