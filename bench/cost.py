@@ -349,6 +349,9 @@ WHIPTAIL = ["whiptail", "--menu", "Choose", "16", "50", "8", "1", "One", "2", "T
 
 
 STARTS_PER_ROUND = 4
+# What ends each program at its first frame: the floor takes any key, the
+# program goes from the title to the menu and takes option 8.
+LEAVE_AFTER_START = {"quadrell": b"\r8\r", "floor": b"\r"}
 
 
 def fresh_copy(program, folder):
@@ -383,7 +386,7 @@ def measure(a):
         # the two programs in turn.
         for _ in range(STARTS_PER_ROUND):
             for name, argv in programs.items():
-                frame_ms, peak, _ = start_and_memory(argv, b"\r")
+                frame_ms, peak, _ = start_and_memory(argv, LEAVE_AFTER_START[name])
                 starts[name].append(frame_ms)
                 peaks[name].append(peak)
         journeys = [("quadrell", [a.quadrell])]
