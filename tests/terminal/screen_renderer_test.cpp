@@ -168,6 +168,11 @@ TEST(ScreenRendererTest, AScreenOfOneBlankIsOneClear) {
   renderer.Render(frame, 0);
   frame = Blank(0x07);
   EXPECT_EQ(renderer.Render(frame, 0), "\x1b[?25l\x1b[37m\x1b[40m\x1b[H\x1b[2J");
+  // Shown already, it is not cleared again; only the cursor's change goes
+  // (its shape is still the one it had).
+  EXPECT_EQ(renderer.Render(frame, 0), "");
+  SetCursor(frame, 1, 1, CursorShape::kUnderline);
+  EXPECT_EQ(renderer.Render(frame, 0), "\x1b[?12l\x1b[?25h");
 }
 
 TEST(ScreenRendererTest, AfterInvalidateEverythingIsSentAgain) {
