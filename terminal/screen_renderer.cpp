@@ -168,8 +168,7 @@ std::string ScreenRenderer::Render(const Frame& wantedFrame, int scrolls) {
   // A screen of one blank everywhere (the program's ending leaves one) is
   // a clear in its colours: nothing else can be cheaper, unless the
   // terminal shows it already.
-  const bool shownAlready = valid_ && shown_.cells == wanted.cells;
-  if (Clears() && OneBlank(wanted.cells) && !shownAlready) {
+  if (Clears() && OneBlank(wanted.cells) && !(valid_ && shown_.cells == wanted.cells)) {
     ScreenPainter cleared = ways.Start();
     cleared.Clear(wantedFrame.cells[0][0].attribute);
     ways.Consider(cleared);

@@ -79,17 +79,13 @@ TerminalDialect::TerminalDialect(const TerminfoEntry& entry, ColourDepth depth, 
   moveWithRenditions_ = has("msgr");
   lateWrap_ = has("xenl");
 
-  cursorAddress_ = StringOf(entry, "cup");
-  columnAddress_.text = StringOf(entry, "hpa");
-  rowAddress_.text = StringOf(entry, "vpa");
-  right_.text = StringOf(entry, "cuf");
-  left_.text = StringOf(entry, "cub");
-  down_.text = StringOf(entry, "cud");
-  up_.text = StringOf(entry, "cuu");
-  cursorAddressLayout_ = DecimalLayout::Of(cursorAddress_);
-  for (LengthTable* table : {&columnAddress_, &rowAddress_, &right_, &left_, &down_, &up_}) {
-    table->layout = DecimalLayout::Of(table->text);
-  }
+  cursorAddress_ = Parameterised(StringOf(entry, "cup"));
+  columnAddress_ = LengthTable(StringOf(entry, "hpa"));
+  rowAddress_ = LengthTable(StringOf(entry, "vpa"));
+  right_ = LengthTable(StringOf(entry, "cuf"));
+  left_ = LengthTable(StringOf(entry, "cub"));
+  down_ = LengthTable(StringOf(entry, "cud"));
+  up_ = LengthTable(StringOf(entry, "cuu"));
   home_ = Padded(MoveString(entry, "home"));
   carriageReturn_ = Padded(MoveString(entry, "cr"));
   right1_ = Padded(MoveString(entry, "cuf1"));
@@ -173,10 +169,9 @@ TerminalDialect::TerminalDialect(const TerminfoEntry& entry, ColourDepth depth, 
   backgroundColourErase_ = has("bce") && UsesColour(depth_);
   clear_ = Padded(StringOf(entry, "clear"));
   eraseLine_ = Padded(StringOf(entry, "el"));
-  eraseCharacters_.text = StringOf(entry, "ech");
-  eraseCharacters_.layout = DecimalLayout::Of(eraseCharacters_.text);
+  eraseCharacters_ = LengthTable(StringOf(entry, "ech"));
   // REP's glyph is the first parameter; what follows it is the repeat.
-  repeat_.text = StringOf(entry, "rep");
+  repeat_ = LengthTable(StringOf(entry, "rep"));
   if (!repeat_.text.empty()) {
     const std::string made = FormatTerminfo(repeat_.text, {'x', 3});
     repeats_ = made.size() > 1 && made[0] == 'x' && made[1] != 'x';
@@ -256,27 +251,28 @@ int TerminalDialect::CountedLength(const LengthTable& table, int argument) const
     return kUnknownLength;
   }
   std::int16_t& length = table.lengths[static_cast<std::size_t>(std::clamp(argument, 0, 80))];
-  if (length == 0 && table.layout) {
-    length = static_cast<std::int16_t>(table.layout->LengthWith({argument}) + 1);
-  } else if (length == 0) {
-    const std::string made = Expanded(table.text, {argument});
-    length = static_cast<std::int16_t>(made.empty() ? kUnknownLength : made.size() + 1);
+  if (length == 0) {
+    const int made = ExpandedLength(table, {argument});
+    length = static_cast<std::int16_t>(made == 0 ? kUnknownLength : made + 1);
   }
   return length == kUnknownLength ? kUnknownLength : length - 1;
 }
 
+int TerminalDialect::ExpandedLength(const Parameterised& capability,
+                                    std::initializer_list<int> parameters) const {
+  return capability.layout ? capability.layout->LengthWith(parameters)
+                           : Length(Expanded(capability.text, parameters));
+}
+
 int TerminalDialect::PositionLength(int row, int column) const {
-  if (cursorAddress_.empty()) {
+  if (cursorAddress_.text.empty()) {
     return kUnknownLength;
   }
   std::int8_t& length =
       weighed_->positionLengths[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
   if (length == 0) {
-    const std::size_t made =
-        cursorAddressLayout_
-            ? static_cast<std::size_t>(cursorAddressLayout_->LengthWith({row - 1, column - 1}))
-            : Expanded(cursorAddress_, {row - 1, column - 1}).size();
-    length = static_cast<std::int8_t>(made == 0 || made > 126 ? -1 : static_cast<int>(made) + 1);
+    const int made = ExpandedLength(cursorAddress_, {row - 1, column - 1});
+    length = static_cast<std::int8_t>(made == 0 || made > 126 ? -1 : made + 1);
   }
   return length < 0 ? kUnknownLength : length - 1;
 }
@@ -450,7 +446,7 @@ std::string TerminalDialect::Move(std::optional<Position> from, Position to) con
   std::string text;
   switch (choice.start) {
     case Start::kAddress:
-      return Expanded(cursorAddress_, {to.row - 1, to.column - 1});
+      return Expanded(cursorAddress_.text, {to.row - 1, to.column - 1});
     case Start::kHome:
       text = home_;
       at = Position{1, 1};

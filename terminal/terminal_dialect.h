@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/cells.h"
 #include "terminal/forgetful_memory.h"
@@ -139,10 +140,20 @@ class TerminalDialect {
                        int lines = 1) const;
   std::string Padded(std::string_view text) const;
 
-  // Lengths of parameterised moves by their argument, made on first use.
-  struct LengthTable {
+  // A parameterised capability, and how it is counted where it is text
+  // and decimals alone.
+  struct Parameterised {
+    Parameterised() = default;
+    explicit Parameterised(std::string capability)
+        : text(std::move(capability)), layout(DecimalLayout::Of(text)) {}
     std::string text;  // the entry's string; empty when absent
     std::optional<DecimalLayout> layout;
+  };
+  // How long `capability` comes out with `parameters`, padding included.
+  int ExpandedLength(const Parameterised& capability, std::initializer_list<int> parameters) const;
+  // Lengths of parameterised moves by their argument, made on first use.
+  struct LengthTable : Parameterised {
+    using Parameterised::Parameterised;
     mutable std::array<std::int16_t, 81> lengths{};
   };
   int CountedLength(const LengthTable& table, int argument) const;
@@ -175,8 +186,7 @@ class TerminalDialect {
   bool scrolls_ = false;
 
   // Moves.
-  std::string cursorAddress_;  // cup
-  std::optional<DecimalLayout> cursorAddressLayout_;
+  Parameterised cursorAddress_;             // cup
   LengthTable columnAddress_, rowAddress_;  // hpa, vpa
   LengthTable right_, left_, down_, up_;    // cuf, cub, cud, cuu
   std::string home_, carriageReturn_, right1_, left1_, down1_, up1_;

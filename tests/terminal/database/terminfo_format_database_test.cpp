@@ -157,12 +157,21 @@ bool IsTheLibrarysSwap(std::string_view text, const std::string& library,
   return FormatTerminfo(text, swapped, variables) == library;
 }
 
-TEST(TerminfoFormatDatabase, FormatsEveryCapabilityAsTheLibraryDoes) {
-  const std::vector<std::string> names = EntryNames();
-  if (names.size() < kWholeDatabase) {
-    GTEST_SKIP() << "only " << names.size()
-                 << " terminfo entries are installed, not the whole database (ncurses-term)";
+// Every installed entry's name; where only the base entries are installed,
+// not the database, the tests are skipped.
+class TerminfoFormatDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    names_ = EntryNames();
+    if (names_.size() < kWholeDatabase) {
+      GTEST_SKIP() << "only " << names_.size()
+                   << " terminfo entries are installed, not the whole database (ncurses-term)";
+    }
   }
+  std::vector<std::string> names_;
+};
+
+TEST_F(TerminfoFormatDatabase, FormatsEveryCapabilityAsTheLibraryDoes) {
   int entries = 0;
   int capabilities = 0;
   int comparisons = 0;
@@ -170,7 +179,7 @@ TEST(TerminfoFormatDatabase, FormatsEveryCapabilityAsTheLibraryDoes) {
   int swaps = 0;
   int nuls = 0;
   std::vector<std::string> mismatches;
-  for (const std::string& name : names) {
+  for (const std::string& name : names_) {
     if (!Load(name)) {
       continue;
     }
@@ -228,17 +237,12 @@ TEST(TerminfoFormatDatabase, FormatsEveryCapabilityAsTheLibraryDoes) {
 
 // Every entry's moves and erases that a layout counts, counted for every
 // row and column as the formatting makes them.
-TEST(TerminfoFormatDatabase, LayoutsCountEveryMoveAsFormatted) {
-  const std::vector<std::string> names = EntryNames();
-  if (names.size() < kWholeDatabase) {
-    GTEST_SKIP() << "only " << names.size()
-                 << " terminfo entries are installed, not the whole database (ncurses-term)";
-  }
+TEST_F(TerminfoFormatDatabase, LayoutsCountEveryMoveAsFormatted) {
   const char* const counted[] = {"cup", "hpa", "vpa", "cuf", "cub", "cud", "cuu", "ech"};
   int layouts = 0;
   int declined = 0;
   std::vector<std::string> mismatches;
-  for (const std::string& name : names) {
+  for (const std::string& name : names_) {
     if (!Load(name)) {
       continue;
     }
@@ -299,12 +303,7 @@ std::string PaddedAsTheLibrary(std::string_view text, const PaddingRules& rules,
 // line and three. Padding's rules are not compared: tputs without a screen
 // pads whatever xon and pb# say, and it sleeps where npc is set, so those
 // entries are left out.
-TEST(TerminfoFormatDatabase, PadsEveryDelayAsTheLibraryCounts) {
-  const std::vector<std::string> names = EntryNames();
-  if (names.size() < kWholeDatabase) {
-    GTEST_SKIP() << "only " << names.size()
-                 << " terminfo entries are installed, not the whole database (ncurses-term)";
-  }
+TEST_F(TerminfoFormatDatabase, PadsEveryDelayAsTheLibraryCounts) {
   struct Speed {
     short code;
     int baud;
@@ -316,7 +315,7 @@ TEST(TerminfoFormatDatabase, PadsEveryDelayAsTheLibraryCounts) {
   int comparisons = 0;
   int dollars = 0;
   std::vector<std::string> mismatches;
-  for (const std::string& name : names) {
+  for (const std::string& name : names_) {
     if (!Load(name)) {
       continue;
     }
