@@ -78,15 +78,46 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
   return std::nullopt;
 }
 
-const std::string& GlyphText(std::uint8_t code) {
-  static const std::array<std::string, 256> kTexts = [] {
-    std::array<std::string, 256> texts;
-    for (int code = 0; code < 256; ++code) {
-      texts[code] = Cp437ToUtf8(static_cast<std::uint8_t>(code));
+namespace {
+
+// Every glyph is in the basic plane: 3 bytes of UTF-8 at most.
+struct PackedGlyphs {
+  std::array<char, 256 * 3> bytes{};
+  std::array<std::uint16_t, 257> starts{};
+};
+
+constexpr PackedGlyphs kPackedGlyphs = [] {
+  PackedGlyphs packed;
+  std::size_t size = 0;
+  const auto put = [&](unsigned value) { packed.bytes[size++] = static_cast<char>(value); };
+  for (std::size_t code = 0; code < kGlyphs.size(); ++code) {
+    packed.starts[code] = static_cast<std::uint16_t>(size);
+    const unsigned codePoint = kGlyphs[code];
+    if (codePoint < 0x80) {
+      put(codePoint);
+    } else if (codePoint < 0x800) {
+      put(0xC0 | (codePoint >> 6));
+      put(0x80 | (codePoint & 0x3F));
+    } else {
+      put(0xE0 | (codePoint >> 12));
+      put(0x80 | ((codePoint >> 6) & 0x3F));
+      put(0x80 | (codePoint & 0x3F));
     }
-    return texts;
-  }();
-  return kTexts[code];
+  }
+  packed.starts[kGlyphs.size()] = static_cast<std::uint16_t>(size);
+  return packed;
+}();
+
+}  // namespace
+
+std::string_view GlyphText(std::uint8_t code) {
+  return Utf8GlyphTexts().bytes.substr(
+      kPackedGlyphs.starts[code], kPackedGlyphs.starts[code + 1u] - kPackedGlyphs.starts[code]);
+}
+
+GlyphTexts Utf8GlyphTexts() {
+  return GlyphTexts{std::string_view(kPackedGlyphs.bytes.data(), kPackedGlyphs.starts.back()),
+                    kPackedGlyphs.starts};
 }
 
 }  // namespace quadrell

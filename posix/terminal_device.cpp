@@ -104,12 +104,12 @@ void TerminalDevice::TakeOver() {
   }
   // Everything in the entry's words; what it lacks is left as it is.
   const TerminalDialect& dialect = Capabilities().dialect;
-  modes_.Send(dialect.autowrapOff(), dialect.autowrapOn());
+  modes_.SendWith(startBytes_, dialect.autowrapOff(), dialect.autowrapOn());
   if (!Capabilities().keypadOn.empty()) {
-    modes_.Send(Capabilities().keypadOn, Capabilities().keypadOff);
+    modes_.SendWith(startBytes_, Capabilities().keypadOn, Capabilities().keypadOff);
   }
   if (!Capabilities().glyphs.utf8() || !Capabilities().lineDrawing.on.empty()) {
-    modes_.Send(dialect.enableLineDrawing(), {});
+    modes_.SendWith(startBytes_, dialect.enableLineDrawing(), {});
   }
   modes_.Record(dialect.plainAttributes());
   modes_.Record(dialect.normalCursor());
@@ -143,7 +143,7 @@ void TerminalDevice::AskQuestions() {
     questions += Capabilities().glyphs.Text(kWidthProbeCode);
     questions += kCursorPositionQuestion;
     questions += probePlace;
-    questions += GlyphSet::Utf8WithLineDrawing(Capabilities().lineDrawing).Text(kWidthProbeCode);
+    questions += GlyphSet::Utf8WithLineDrawingText(Capabilities().lineDrawing, kWidthProbeCode);
     questions += kCursorPositionQuestion;
   }
   if (Capabilities().dialect.cursorShapes() == CursorShapes::kStyle) {
@@ -174,7 +174,7 @@ std::optional<Stop> TerminalDevice::Present(const Frame& frame) {
   if (gone_ || modes_.suspended()) {
     return gone_;
   }
-  std::string bytes;
+  std::string bytes = std::exchange(startBytes_, {});
   if (std::exchange(bell_, false)) {
     bytes += Capabilities().dialect.bell();
   }

@@ -85,6 +85,8 @@ class TerminalDevice : public Device {
   int widthAnswers_ = 0;
   bool inputEnded_ = false;
 
+  // The settings made at the start, sent with the first frame: one write.
+  std::string startBytes_;
   // The questions to the terminal, for the first frame of the screen.
   std::string questions_;
   bool bell_ = false;

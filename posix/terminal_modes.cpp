@@ -42,6 +42,12 @@ void TerminalModes::SetTermios(int fd, const termios& wanted) {
 }
 
 void TerminalModes::Send(std::string_view make, std::string_view undo) {
+  std::string bytes;
+  SendWith(bytes, make, undo);
+  WriteAll(outFd_, bytes);
+}
+
+void TerminalModes::SendWith(std::string& bytes, std::string_view make, std::string_view undo) {
   if (make.empty() && undo.empty()) {
     return;  // the entry has no words for it
   }
@@ -49,7 +55,7 @@ void TerminalModes::Send(std::string_view make, std::string_view undo) {
   setting.make = make;
   setting.undo = undo;
   Add(std::move(setting));
-  WriteAll(outFd_, make);
+  bytes += make;
 }
 
 std::size_t TerminalModes::Record(std::string_view undo) {

@@ -32,6 +32,9 @@ class TerminalModes {
   void SetTermios(int fd, const termios& wanted);
   // Writes `make` now; `undo` is written when the setting is given back.
   void Send(std::string_view make, std::string_view undo);
+  // The same, with `make` appended to `bytes` for the caller's next write:
+  // settings made at the start go out with the first frame, in one write.
+  void SendWith(std::string& bytes, std::string_view make, std::string_view undo);
   // A setting that is made later by the frames themselves (colours, cursor
   // shape): only its way back is recorded. Returns a handle for ReplaceUndo.
   std::size_t Record(std::string_view undo);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -68,27 +70,76 @@ bool SevenBitText(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// A line-drawing set that can be used: both switches there, and nothing but
+// 7-bit bytes in them.
+bool Usable(const LineDrawing& lineDrawing) {
+  return !lineDrawing.on.empty() && !lineDrawing.off.empty() && SevenBitText(lineDrawing.on) &&
+         SevenBitText(lineDrawing.off);
+}
+
+// The glyph as the line-drawing set shows it, switches included, where the
+// set has it.
+std::optional<std::string> InLineDrawingSet(char32_t codePoint, const LineDrawing& lineDrawing) {
+  const std::optional<char> letter = LineDrawingLetter(codePoint);
+  if (!letter) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i + 1 < lineDrawing.acsc.size(); i += 2) {
+    const auto shown = static_cast<unsigned char>(lineDrawing.acsc[i + 1]);
+    if (lineDrawing.acsc[i] == *letter && shown > 0x20 && shown < 0x7F) {
+      return lineDrawing.on + static_cast<char>(shown) + lineDrawing.off;
+    }
+  }
+  return std::nullopt;
+}
+
+// A box glyph from the line-drawing set, or a stand-in; the text, and
+// whether it is the set's.
+std::pair<std::string, bool> BoxGlyphText(char32_t codePoint, const LineDrawing& lineDrawing) {
+  if (Usable(lineDrawing)) {
+    if (std::optional<std::string> drawn = InLineDrawingSet(codePoint, lineDrawing)) {
+      return {std::move(*drawn), true};
+    }
+  }
+  return {std::string(1, StandIn(codePoint)), false};
+}
+
 }  // namespace
 
 GlyphSet::GlyphSet() {
-  for (int code = 0; code < 256; ++code) {
-    text_[code] = GlyphText(static_cast<std::uint8_t>(code));
-  }
+  const GlyphTexts utf8 = Utf8GlyphTexts();
+  texts_ = utf8.bytes;
+  starts_ = utf8.starts;
 }
 
 GlyphSet::GlyphSet(const UpperHalf& upperHalf, const LineDrawing& lineDrawing) : utf8Input_(false) {
+  const bool drawsLines = Usable(lineDrawing);
+  Texts texts;
   for (int code = 0; code < 256; ++code) {
     const char32_t codePoint = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    std::string& text = texts[code];
     if (codePoint >= 0x20 && codePoint < 0x7F) {
-      text_[code] = std::string(1, static_cast<char>(codePoint));
+      text = std::string(1, static_cast<char>(codePoint));
       continue;
     }
     const auto byte = std::find(upperHalf.begin(), upperHalf.end(), codePoint);
     if (codePoint >= 0xA0 && byte != upperHalf.end() && byte - upperHalf.begin() >= 0x20) {
-      text_[code] = std::string(1, static_cast<char>(0x80 + (byte - upperHalf.begin())));
-    } else {
-      text_[code] = std::string(1, StandIn(codePoint));
+      text = std::string(1, static_cast<char>(0x80 + (byte - upperHalf.begin())));
+      continue;
     }
+    text = std::string(1, StandIn(codePoint));
+    // What the set has in no other way, or only as a stand-in of another
+    // look, comes from the line-drawing set where it has it.
+    if (drawsLines && (IsBoxGlyph(codePoint) || text == "?")) {
+      if (std::optional<std::string> drawn = InLineDrawingSet(codePoint, lineDrawing)) {
+        text = std::move(*drawn);
+        shifted_[code] = true;
+      }
+    }
+  }
+  if (drawsLines) {
+    shiftIn_ = lineDrawing.on;
+    shiftOut_ = lineDrawing.off;
   }
   for (int byte = 0x20; byte < 0x80; ++byte) {
     const char32_t codePoint = upperHalf[byte];
@@ -96,48 +147,46 @@ GlyphSet::GlyphSet(const UpperHalf& upperHalf, const LineDrawing& lineDrawing) :
         codePoint >= 0xA0 ? UnicodeToCp437(codePoint) : std::nullopt;
     typed_[byte] = code;
   }
-  UseLineDrawing(lineDrawing);
+  Pack(texts);
 }
 
 GlyphSet GlyphSet::Utf8WithLineDrawing(const LineDrawing& lineDrawing) {
   GlyphSet glyphs;
+  Texts texts;
   for (int code = 0; code < 256; ++code) {
     const char32_t codePoint = Cp437ToUnicode(static_cast<std::uint8_t>(code));
     if (IsBoxGlyph(codePoint)) {
-      glyphs.text_[code] = std::string(1, StandIn(codePoint));
+      std::tie(texts[code], glyphs.shifted_[code]) = BoxGlyphText(codePoint, lineDrawing);
+    } else {
+      texts[code] = GlyphText(static_cast<std::uint8_t>(code));
     }
   }
-  glyphs.UseLineDrawing(lineDrawing);
+  if (Usable(lineDrawing)) {
+    glyphs.shiftIn_ = lineDrawing.on;
+    glyphs.shiftOut_ = lineDrawing.off;
+  }
+  glyphs.Pack(texts);
   return glyphs;
 }
 
-// Every glyph the line-drawing set has, unless the set itself is missing or
-// would send anything but 7-bit bytes.
-void GlyphSet::UseLineDrawing(const LineDrawing& lineDrawing) {
-  if (lineDrawing.on.empty() || lineDrawing.off.empty() || !SevenBitText(lineDrawing.on) ||
-      !SevenBitText(lineDrawing.off)) {
-    return;
+std::string GlyphSet::Utf8WithLineDrawingText(const LineDrawing& lineDrawing, std::uint8_t code) {
+  const char32_t codePoint = Cp437ToUnicode(code);
+  return IsBoxGlyph(codePoint) ? BoxGlyphText(codePoint, lineDrawing).first
+                               : std::string(GlyphText(code));
+}
+
+void GlyphSet::Pack(const Texts& texts) {
+  std::size_t size = 0;
+  for (const std::string& text : texts) {
+    size += text.size();
   }
-  shiftIn_ = lineDrawing.on;
-  shiftOut_ = lineDrawing.off;
-  for (int code = 0; code < 256; ++code) {
-    const char32_t codePoint = Cp437ToUnicode(static_cast<std::uint8_t>(code));
-    if (!IsBoxGlyph(codePoint) && text_[code] != "?") {
-      continue;  // the set has it, or a fitting stand-in
-    }
-    const std::optional<char> letter = LineDrawingLetter(codePoint);
-    if (!letter) {
-      continue;
-    }
-    for (std::size_t i = 0; i + 1 < lineDrawing.acsc.size(); i += 2) {
-      const auto shown = static_cast<unsigned char>(lineDrawing.acsc[i + 1]);
-      if (lineDrawing.acsc[i] == *letter && shown > 0x20 && shown < 0x7F) {
-        text_[code] = lineDrawing.on + static_cast<char>(shown) + lineDrawing.off;
-        shifted_[code] = true;
-        break;
-      }
-    }
+  texts_.clear();
+  texts_.reserve(size);
+  for (std::size_t code = 0; code < texts.size(); ++code) {
+    starts_[code] = static_cast<std::uint16_t>(texts_.size());
+    texts_ += texts[code];
   }
+  starts_[texts.size()] = static_cast<std::uint16_t>(texts_.size());
 }
 
 std::optional<std::uint8_t> GlyphSet::TypedCode(unsigned char byte) const {

@@ -38,9 +38,14 @@ class GlyphSet {
   // The same, for the line-drawing set alone (box glyphs that take two
   // cells as UTF-8): glyphs that are not box glyphs stay UTF-8.
   static GlyphSet Utf8WithLineDrawing(const LineDrawing& lineDrawing);
+  // What Utf8WithLineDrawing(lineDrawing) sends for `code`, without the
+  // whole set.
+  static std::string Utf8WithLineDrawingText(const LineDrawing& lineDrawing, std::uint8_t code);
 
   bool utf8() const { return utf8Input_; }
-  const std::string& Text(std::uint8_t code) const { return text_[code]; }
+  std::string_view Text(std::uint8_t code) const {
+    return std::string_view(texts_).substr(starts_[code], starts_[code + 1u] - starts_[code]);
+  }
   // True where the text switches to the line-drawing set: a repeat of it
   // would repeat the switch, not the glyph.
   bool Shifted(std::uint8_t code) const { return shifted_[code]; }
@@ -53,9 +58,14 @@ class GlyphSet {
   std::optional<std::uint8_t> TypedCode(unsigned char byte) const;
 
  private:
-  void UseLineDrawing(const LineDrawing& lineDrawing);
+  using Texts = std::array<std::string, 256>;
+  // Keeps `texts`, one after the other.
+  void Pack(const Texts& texts);
 
-  std::array<std::string, 256> text_;
+  // Every code's text one after the other: a set is copied with the
+  // capabilities, and is small this way.
+  std::string texts_;
+  std::array<std::uint16_t, 257> starts_{};
   std::array<bool, 256> shifted_{};
   std::string shiftIn_;
   std::string shiftOut_;

@@ -519,10 +519,10 @@ void ScreenPainter::Write(int row, int column, Cell cell, std::uint8_t attribute
 
 void ScreenPainter::SendGlyph(std::uint8_t code) {
   const GlyphSet& glyphs = capabilities_->glyphs;
-  const std::string& text = glyphs.Text(code);
+  const std::string_view text = glyphs.Text(code);
   if (glyphs.Shifted(code) && output_.ends_with(glyphs.shiftOut())) {
     output_.resize(output_.size() - glyphs.shiftOut().size());
-    Send(std::string_view(text).substr(glyphs.shiftIn().size()));
+    Send(text.substr(glyphs.shiftIn().size()));
     return;
   }
   Send(text);

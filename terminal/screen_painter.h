@@ -72,7 +72,7 @@ class ScreenPainter {
   void WriteBottomRight(Cell beforeLast, Cell last);
   // A terminal that cannot move with renditions on has them turned off.
   void PlainIfMoveNeedsIt();
-  const std::string& Glyph(std::uint8_t code) const { return capabilities_->glyphs.Text(code); }
+  std::string_view Glyph(std::uint8_t code) const { return capabilities_->glyphs.Text(code); }
   const TerminalDialect& Dialect() const { return capabilities_->dialect; }
   // Moving right over cells already shown in the colours in force: sending
   // them again may be shorter than a cursor movement.

@@ -301,6 +301,11 @@ int Repeated(const std::string& text, int times) {
   return text.empty() ? kUnknownLength : Length(text) * times;
 }
 
+// Two lengths one after the other; either unknown makes the whole unknown.
+int Sum(int a, int b) {
+  return a >= kUnknownLength || b >= kUnknownLength ? kUnknownLength : a + b;
+}
+
 }  // namespace
 
 struct TerminalDialect::Choice {
@@ -369,10 +374,6 @@ int TerminalDialect::HorizontalWay(int fromColumn, int toColumn, Horizontal& kin
 }
 
 TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Position to) const {
-  const auto sum = [](int a, int b) {
-    return a >= kUnknownLength || b >= kUnknownLength ? kUnknownLength : a + b;
-  };
-
   Choice best;
   best.length = PositionLength(to.row, to.column);
   if (from) {
@@ -380,7 +381,7 @@ TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Po
       return Choice{Start::kHere, Vertical::kNone, Horizontal::kNone, 0};
     }
     Choice here{Start::kHere};
-    here.length = sum(VerticalWay(from->row, to.row, here.vertical),
+    here.length = Sum(VerticalWay(from->row, to.row, here.vertical),
                       HorizontalWay(from->column, to.column, here.horizontal));
     if (here.length < best.length) {
       best = here;
@@ -388,7 +389,7 @@ TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Po
   }
   if (!home_.empty()) {
     Choice home{Start::kHome};
-    home.length = sum(Length(home_), sum(VerticalWay(1, to.row, home.vertical),
+    home.length = Sum(Length(home_), Sum(VerticalWay(1, to.row, home.vertical),
                                          HorizontalWay(1, to.column, home.horizontal)));
     if (home.length < best.length) {
       best = home;
@@ -397,10 +398,47 @@ TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Po
   if (!rowAddress_.text.empty()) {
     Choice row{Start::kRowAndColumn, Vertical::kRow};
     row.length =
-        sum(CountedLength(rowAddress_, to.row - 1), HorizontalWay(0, to.column, row.horizontal));
+        Sum(CountedLength(rowAddress_, to.row - 1), HorizontalWay(0, to.column, row.horizontal));
     if (row.length < best.length) {
       best = row;
     }
+  }
+  return best;
+}
+
+int TerminalDialect::RowWayLength(int fromRow, int toRow) const {
+  std::int16_t& length =
+      weighed_->rowLengths[static_cast<std::size_t>((fromRow - 1) * kScreenRows + toRow - 1)];
+  if (length == 0) {
+    Vertical ignored;
+    length = static_cast<std::int16_t>(std::min(VerticalWay(fromRow, toRow, ignored), kNoWay) + 1);
+  }
+  return length - 1;
+}
+
+int TerminalDialect::ColumnWayLength(int fromColumn, int toColumn) const {
+  // Row 0 of the table: from a column not known.
+  std::int16_t& length =
+      weighed_->columnLengths[static_cast<std::size_t>(fromColumn * kScreenColumns + toColumn - 1)];
+  if (length == 0) {
+    Horizontal ignored;
+    length = static_cast<std::int16_t>(
+        std::min(HorizontalWay(fromColumn, toColumn, ignored), kNoWay) + 1);
+  }
+  return length - 1;
+}
+
+// The ways Choose weighs from nowhere, each of its parts weighed once: the
+// first frame asks this for hundreds of places.
+int TerminalDialect::AbsoluteLength(Position to) const {
+  int best = PositionLength(to.row, to.column);
+  if (!home_.empty()) {
+    best = std::min(
+        best, Sum(Length(home_), Sum(RowWayLength(1, to.row), ColumnWayLength(1, to.column))));
+  }
+  if (!rowAddress_.text.empty()) {
+    best =
+        std::min(best, Sum(CountedLength(rowAddress_, to.row - 1), ColumnWayLength(0, to.column)));
   }
   return best;
 }
@@ -412,7 +450,7 @@ int TerminalDialect::MoveLength(std::optional<Position> from, Position to) const
   const auto place = static_cast<std::size_t>((to.row - 1) * kScreenColumns + to.column - 1);
   std::int16_t& absolute = weighed_->absoluteLengths[place];
   if (absolute == 0) {
-    absolute = static_cast<std::int16_t>(Choose(std::nullopt, to).length + 1);
+    absolute = static_cast<std::int16_t>(AbsoluteLength(to) + 1);
   }
   if (!from) {
     return absolute - 1;
@@ -420,20 +458,7 @@ int TerminalDialect::MoveLength(std::optional<Position> from, Position to) const
   if (*from == to) {
     return 0;
   }
-  std::int16_t& rows =
-      weighed_->rowLengths[static_cast<std::size_t>((from->row - 1) * kScreenRows + to.row - 1)];
-  if (rows == 0) {
-    Vertical ignored;
-    rows = static_cast<std::int16_t>(std::min(VerticalWay(from->row, to.row, ignored), kNoWay) + 1);
-  }
-  std::int16_t& columns = weighed_->columnLengths[static_cast<std::size_t>(
-      (from->column - 1) * kScreenColumns + to.column - 1)];
-  if (columns == 0) {
-    Horizontal ignored;
-    columns = static_cast<std::int16_t>(
-        std::min(HorizontalWay(from->column, to.column, ignored), kNoWay) + 1);
-  }
-  const int here = rows >= kNoWay || columns >= kNoWay ? kNoWay : rows - 1 + columns - 1;
+  const int here = Sum(RowWayLength(from->row, to.row), ColumnWayLength(from->column, to.column));
   return std::min(here, absolute - 1);
 }
 

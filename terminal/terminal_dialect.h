@@ -166,6 +166,11 @@ class TerminalDialect {
   // columns (0: from a column not known), and how.
   int VerticalWay(int fromRow, int toRow, Vertical& kind) const;
   int HorizontalWay(int fromColumn, int toColumn, Horizontal& kind) const;
+  // Their lengths, each weighed once.
+  int RowWayLength(int fromRow, int toRow) const;
+  int ColumnWayLength(int fromColumn, int toColumn) const;
+  // The cheapest move to `to` from a place not known, as Choose finds it.
+  int AbsoluteLength(Position to) const;
 
   // Renditions as bits: bold, blink, reverse, underline.
   std::uint8_t RenditionsOf(std::uint8_t attribute) const;
@@ -209,7 +214,8 @@ class TerminalDialect {
     std::array<std::int8_t, kScreenRows * kScreenColumns> positionLengths{};
     std::array<std::int16_t, kScreenRows * kScreenColumns> absoluteLengths{};  // MoveLength
     std::array<std::int16_t, kScreenRows * kScreenRows> rowLengths{};
-    std::array<std::int16_t, kScreenColumns * kScreenColumns> columnLengths{};
+    // From column 0 (not known) to 80 to each column.
+    std::array<std::int16_t, (kScreenColumns + 1) * kScreenColumns> columnLengths{};
     std::array<std::string, 256> wholeChange;
     std::array<std::int16_t, 256> wholeLength{};
     std::array<bool, 256> wholeMade{};
