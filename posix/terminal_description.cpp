@@ -74,31 +74,132 @@ bool EntryFileExists(const std::string& name) {
   });
 }
 
+bool IsString(const char* value) {
+  // Absent: null; cancelled, or not a string capability: (char*)-1.
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+}  // namespace
+
+// The standard flags and strings are read straight from the loaded entry,
+// where the library's names for them say, and go in already sorted;
+// looking each up by its name took a good part of the start. The
+// extensions and the numbers are looked up by name.
 TerminfoEntry ReadLoadedEntry() {
   TerminfoEntry entry;
-  for (const std::string_view name : kTerminfoFlags) {
-    const std::string key(name);
-    if (tigetflag(key.c_str()) > 0) {
-      entry.flags.insert(key);
+  const std::pair<const char*, int> flags[] = {
+      {"am", auto_right_margin},    {"bce", back_color_erase},
+      {"gn", generic_type},         {"hc", hard_copy},
+      {"msgr", move_standout_mode}, {"npc", no_pad_char},
+      {"xenl", eat_newline_glitch}, {"xon", xon_xoff}};
+  for (const auto& [name, value] : flags) {
+    if (value > 0) {
+      entry.flags.emplace_hint(entry.flags.end(), name);
     }
   }
-  for (const std::string_view name : kTerminfoStrings) {
-    const std::string key(name);
-    const char* value = tigetstr(key.c_str());
-    // Absent: null; not a string capability: (char*)-1.
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
-      entry.strings.emplace(key, value);
+  for (const char* name : {"RGB", "Tc", "XT"}) {
+    if (tigetflag(name) > 0) {
+      entry.flags.emplace(name);
     }
   }
-  for (const std::string_view name : kTerminfoNumbers) {
-    const std::string key(name);
-    // Absent: -1; not a number capability: -2.
-    if (const int value = tigetnum(key.c_str()); value >= 0) {
-      entry.numbers.emplace(key, value);
+  const std::pair<const char*, const char*> strings[] = {{"acsc", acs_chars},
+                                                         {"bel", bell},
+                                                         {"blink", enter_blink_mode},
+                                                         {"bold", enter_bold_mode},
+                                                         {"civis", cursor_invisible},
+                                                         {"clear", clear_screen},
+                                                         {"cnorm", cursor_normal},
+                                                         {"cr", carriage_return},
+                                                         {"csr", change_scroll_region},
+                                                         {"cub", parm_left_cursor},
+                                                         {"cub1", cursor_left},
+                                                         {"cud", parm_down_cursor},
+                                                         {"cud1", cursor_down},
+                                                         {"cuf", parm_right_cursor},
+                                                         {"cuf1", cursor_right},
+                                                         {"cup", cursor_address},
+                                                         {"cuu", parm_up_cursor},
+                                                         {"cuu1", cursor_up},
+                                                         {"cvvis", cursor_visible},
+                                                         {"ech", erase_chars},
+                                                         {"el", clr_eol},
+                                                         {"enacs", ena_acs},
+                                                         {"flash", flash_screen},
+                                                         {"home", cursor_home},
+                                                         {"hpa", column_address},
+                                                         {"ich", parm_ich},
+                                                         {"ich1", insert_character},
+                                                         {"ind", scroll_forward},
+                                                         {"indn", parm_index},
+                                                         {"ip", insert_padding},
+                                                         {"kDC", key_sdc},
+                                                         {"kEND", key_send},
+                                                         {"kHOM", key_shome},
+                                                         {"kIC", key_sic},
+                                                         {"kLFT", key_sleft},
+                                                         {"kRIT", key_sright},
+                                                         {"kcub1", key_left},
+                                                         {"kcud1", key_down},
+                                                         {"kcuf1", key_right},
+                                                         {"kcuu1", key_up},
+                                                         {"kdch1", key_dc},
+                                                         {"kend", key_end},
+                                                         {"kf1", key_f1},
+                                                         {"kf10", key_f10},
+                                                         {"kf11", key_f11},
+                                                         {"kf12", key_f12},
+                                                         {"kf2", key_f2},
+                                                         {"kf3", key_f3},
+                                                         {"kf4", key_f4},
+                                                         {"kf5", key_f5},
+                                                         {"kf6", key_f6},
+                                                         {"kf7", key_f7},
+                                                         {"kf8", key_f8},
+                                                         {"kf9", key_f9},
+                                                         {"khome", key_home},
+                                                         {"kich1", key_ic},
+                                                         {"knp", key_npage},
+                                                         {"pad", pad_char},
+                                                         {"rep", repeat_char},
+                                                         {"rev", enter_reverse_mode},
+                                                         {"rmacs", exit_alt_charset_mode},
+                                                         {"rmam", exit_am_mode},
+                                                         {"rmir", exit_insert_mode},
+                                                         {"rmkx", keypad_local},
+                                                         {"setab", set_a_background},
+                                                         {"setaf", set_a_foreground},
+                                                         {"setb", set_background},
+                                                         {"setf", set_foreground},
+                                                         {"sgr", set_attributes},
+                                                         {"sgr0", exit_attribute_mode},
+                                                         {"smacs", enter_alt_charset_mode},
+                                                         {"smam", enter_am_mode},
+                                                         {"smir", enter_insert_mode},
+                                                         {"smkx", keypad_xmit},
+                                                         {"smul", enter_underline_mode},
+                                                         {"vpa", row_address}};
+  for (const auto& [name, value] : strings) {
+    if (IsString(value)) {
+      entry.strings.emplace_hint(entry.strings.end(), name, value);
+    }
+  }
+  for (const char* name :
+       {"Se", "Ss", "Sync", "kDC5", "kEND5", "kHOM5", "kIC5", "kLFT5", "kNXT5", "kRIT5"}) {
+    if (const char* value = tigetstr(name); IsString(value)) {
+      entry.strings.emplace(name, value);
+    }
+  }
+  // By name, since the entry's own numbers are cut to 16 bits (a direct-
+  // colour entry has 2^24 colours). Absent: -1; cancelled: -2.
+  for (const char* name : {"colors", "ncv", "pb"}) {
+    if (const int value = tigetnum(name); value >= 0) {
+      entry.numbers.emplace_hint(entry.numbers.end(), name, value);
     }
   }
   return entry;
 }
+
+namespace {
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);

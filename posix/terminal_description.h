@@ -20,5 +20,8 @@ struct TerminalDescription {
 // `problem` saying why (no TERM, no entry for it, an entry that cannot
 // place the cursor); whatever it quotes of TERM is safe to show.
 std::optional<TerminalDescription> ReadTerminalDescription(std::string& problem);
+// The capabilities the program uses of the entry that the terminfo library
+// has loaded (setupterm).
+TerminfoEntry ReadLoadedEntry();
 
 }  // namespace quadrell

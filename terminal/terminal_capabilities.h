@@ -18,7 +18,8 @@
 
 namespace quadrell {
 
-// The terminfo capabilities read, by their terminfo names.
+// The terminfo capabilities read, by their terminfo names (the reader has
+// its own table of them, checked against these over the whole database).
 inline constexpr std::string_view kTerminfoFlags[] = {"am", "xenl", "bce", "msgr", "xon", "npc",
                                                       "Tc", "RGB",  "XT",  "hc",   "gn"};
 inline constexpr std::string_view kTerminfoStrings[] = {

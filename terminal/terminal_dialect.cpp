@@ -92,6 +92,7 @@ TerminalDialect::TerminalDialect(const TerminfoEntry& entry, ColourDepth depth, 
   left1_ = Padded(MoveString(entry, "cub1"));
   down1_ = Padded(MoveString(entry, "cud1"));
   up1_ = Padded(MoveString(entry, "cuu1"));
+  WeighFewestMoveBytes();
 
   // Renditions can be used only where they can be turned off again, and in
   // colour only where the entry says they combine with colours.
@@ -258,6 +259,12 @@ int TerminalDialect::CountedLength(const LengthTable& table, int argument) const
   return length == kUnknownLength ? kUnknownLength : length - 1;
 }
 
+std::string TerminalDialect::Expanded(const Parameterised& capability,
+                                      std::initializer_list<int> parameters) const {
+  return capability.layout ? DecimalLayout::Formatted(capability.text, parameters)
+                           : Expanded(capability.text, parameters);
+}
+
 int TerminalDialect::ExpandedLength(const Parameterised& capability,
                                     std::initializer_list<int> parameters) const {
   return capability.layout ? capability.layout->LengthWith(parameters)
@@ -406,6 +413,26 @@ TerminalDialect::Choice TerminalDialect::Choose(std::optional<Position> from, Po
   return best;
 }
 
+void TerminalDialect::WeighFewestMoveBytes() {
+  // Decimals take a digit at least; a capability of another kind is
+  // counted as nothing at all, which is never too many.
+  const auto fewest = [](const Parameterised& capability) {
+    return capability.text.empty() ? kUnknownLength
+           : capability.layout     ? capability.layout->LengthWith({0, 0})
+                                   : 0;
+  };
+  const auto once = [](const std::string& text) {
+    return text.empty() ? kUnknownLength : Length(text);
+  };
+  fewest_.address = fewest(cursorAddress_);
+  fewest_.rowAddress = fewest(rowAddress_);
+  fewest_.row =
+      std::min({once(down1_), once(up1_), fewest(down_), fewest(up_), fewest_.rowAddress});
+  fewest_.columnFromNowhere = std::min(fewest(columnAddress_), once(carriageReturn_));
+  fewest_.column = std::min(
+      {once(right1_), once(left1_), fewest(right_), fewest(left_), fewest_.columnFromNowhere});
+}
+
 int TerminalDialect::RowWayLength(int fromRow, int toRow) const {
   std::int16_t& length =
       weighed_->rowLengths[static_cast<std::size_t>((fromRow - 1) * kScreenRows + toRow - 1)];
@@ -443,22 +470,38 @@ int TerminalDialect::AbsoluteLength(Position to) const {
   return best;
 }
 
+int TerminalDialect::AbsoluteAtLeast(Position to) const {
+  int least = fewest_.address;
+  if (!home_.empty()) {
+    least = std::min(least, Sum(Length(home_), Sum(to.row > 1 ? fewest_.row : 0,
+                                                   to.column > 1 ? fewest_.column : 0)));
+  }
+  if (!rowAddress_.text.empty()) {
+    least = std::min(least, Sum(fewest_.rowAddress, fewest_.columnFromNowhere));
+  }
+  return least;
+}
+
 // Weighed for every step the renderer considers: from what is remembered of
 // the absolute moves to each place and of the relative moves between rows
-// and between columns, each weighed once.
+// and between columns, each weighed once. Most steps are short hops along a
+// row, which no absolute move can beat: for them none is weighed.
 int TerminalDialect::MoveLength(std::optional<Position> from, Position to) const {
+  int here = kUnknownLength;
+  if (from) {
+    if (*from == to) {
+      return 0;
+    }
+    here = Sum(RowWayLength(from->row, to.row), ColumnWayLength(from->column, to.column));
+    if (here <= AbsoluteAtLeast(to)) {
+      return here;
+    }
+  }
   const auto place = static_cast<std::size_t>((to.row - 1) * kScreenColumns + to.column - 1);
   std::int16_t& absolute = weighed_->absoluteLengths[place];
   if (absolute == 0) {
     absolute = static_cast<std::int16_t>(AbsoluteLength(to) + 1);
   }
-  if (!from) {
-    return absolute - 1;
-  }
-  if (*from == to) {
-    return 0;
-  }
-  const int here = Sum(RowWayLength(from->row, to.row), ColumnWayLength(from->column, to.column));
   return std::min(here, absolute - 1);
 }
 
@@ -471,7 +514,7 @@ std::string TerminalDialect::Move(std::optional<Position> from, Position to) con
   std::string text;
   switch (choice.start) {
     case Start::kAddress:
-      return Expanded(cursorAddress_.text, {to.row - 1, to.column - 1});
+      return Expanded(cursorAddress_, {to.row - 1, to.column - 1});
     case Start::kHome:
       text = home_;
       at = Position{1, 1};
@@ -493,16 +536,16 @@ std::string TerminalDialect::Move(std::optional<Position> from, Position to) con
       repeat(down1_, rows);
       break;
     case Vertical::kDown:
-      text += Expanded(down_.text, {rows});
+      text += Expanded(down_, {rows});
       break;
     case Vertical::kUp1:
       repeat(up1_, rows);
       break;
     case Vertical::kUp:
-      text += Expanded(up_.text, {rows});
+      text += Expanded(up_, {rows});
       break;
     case Vertical::kRow:
-      text += Expanded(rowAddress_.text, {to.row - 1});
+      text += Expanded(rowAddress_, {to.row - 1});
       break;
   }
   const int columns = std::abs(to.column - at.column);
@@ -518,22 +561,22 @@ std::string TerminalDialect::Move(std::optional<Position> from, Position to) con
       break;
     case Horizontal::kReturnRight:
       text += carriageReturn_;
-      text += Expanded(right_.text, {to.column - 1});
+      text += Expanded(right_, {to.column - 1});
       break;
     case Horizontal::kRight1:
       repeat(right1_, columns);
       break;
     case Horizontal::kRight:
-      text += Expanded(right_.text, {columns});
+      text += Expanded(right_, {columns});
       break;
     case Horizontal::kLeft1:
       repeat(left1_, columns);
       break;
     case Horizontal::kLeft:
-      text += Expanded(left_.text, {columns});
+      text += Expanded(left_, {columns});
       break;
     case Horizontal::kColumn:
-      text += Expanded(columnAddress_.text, {to.column - 1});
+      text += Expanded(columnAddress_, {to.column - 1});
       break;
   }
   return text;
@@ -723,7 +766,7 @@ bool TerminalDialect::MoveNeedsPlain(std::optional<std::uint8_t> attribute) cons
 // ---- Erases, repeats, scrolls, inserts ----
 
 std::string TerminalDialect::EraseCharacters(int count) const {
-  return Expanded(eraseCharacters_.text, {count});
+  return Expanded(eraseCharacters_, {count});
 }
 
 int TerminalDialect::EraseCharactersLength(int count) const {

@@ -149,6 +149,9 @@ class TerminalDialect {
     std::string text;  // the entry's string; empty when absent
     std::optional<DecimalLayout> layout;
   };
+  // `capability` with `parameters`, padded.
+  std::string Expanded(const Parameterised& capability,
+                       std::initializer_list<int> parameters) const;
   // How long `capability` comes out with `parameters`, padding included.
   int ExpandedLength(const Parameterised& capability, std::initializer_list<int> parameters) const;
   // Lengths of parameterised moves by their argument, made on first use.
@@ -171,6 +174,10 @@ class TerminalDialect {
   int ColumnWayLength(int fromColumn, int toColumn) const;
   // The cheapest move to `to` from a place not known, as Choose finds it.
   int AbsoluteLength(Position to) const;
+  // No more than that, and found without weighing: from the fewest bytes
+  // each kind of move takes.
+  int AbsoluteAtLeast(Position to) const;
+  void WeighFewestMoveBytes();
 
   // Renditions as bits: bold, blink, reverse, underline.
   std::uint8_t RenditionsOf(std::uint8_t attribute) const;
@@ -195,6 +202,17 @@ class TerminalDialect {
   LengthTable columnAddress_, rowAddress_;  // hpa, vpa
   LengthTable right_, left_, down_, up_;    // cuf, cub, cud, cuu
   std::string home_, carriageReturn_, right1_, left1_, down1_, up1_;
+  // The fewest bytes of a move to a given row and to a given column, of a
+  // move to an address and to a row address, and of a move to a column from
+  // one not known.
+  struct FewestMoveBytes {
+    int row = 0;
+    int column = 0;
+    int address = 0;
+    int rowAddress = 0;
+    int columnFromNowhere = 0;
+  };
+  FewestMoveBytes fewest_;
 
   // Colours and renditions.
   std::string plain_;                       // sgr0

@@ -633,6 +633,35 @@ std::optional<DecimalLayout> DecimalLayout::Of(std::string_view text) {
   return layout;
 }
 
+std::string DecimalLayout::Formatted(std::string_view text, std::initializer_list<int> parameters) {
+  std::string made;
+  made.reserve(text.size() + 8);
+  bool incremented = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view code = text.substr(at + 1);
+    if (text[at] != '%') {
+      made += text[at++];
+    } else if (code.starts_with('%')) {
+      made += '%';
+      at += 2;
+    } else if (code.starts_with('i')) {
+      incremented = true;
+      at += 2;
+    } else if (code.size() < 4) {
+      made += text[at++];  // no layout has it
+    } else {
+      const auto parameter = static_cast<std::size_t>(code[1] - '1');
+      const int given = parameter < parameters.size() ? *(parameters.begin() + parameter) : 0;
+      // 32 bits that wrap, as the formatting counts.
+      const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(given) +
+                                                   (incremented && parameter < 2 ? 1U : 0U));
+      made += std::to_string(value);
+      at += 5;
+    }
+  }
+  return made;
+}
+
 int DecimalLayout::LengthWith(std::initializer_list<int> parameters) const {
   int length = literalLength_;
   for (std::size_t i = 0; i < count_; ++i) {

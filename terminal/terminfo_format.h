@@ -68,6 +68,9 @@ class DecimalLayout {
   static std::optional<DecimalLayout> Of(std::string_view text);
   // The length FormatTerminfo(text, parameters) has.
   int LengthWith(std::initializer_list<int> parameters) const;
+  // What FormatTerminfo(text, parameters) makes, for the `text` this is
+  // the layout of.
+  static std::string Formatted(std::string_view text, std::initializer_list<int> parameters);
 
  private:
   // One %pN%d: which parameter (0-based), and whether %i came before it.

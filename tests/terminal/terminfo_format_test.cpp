@@ -214,7 +214,7 @@ std::string Nuls(int count) {
 
 // A layout counts exactly what the formatting makes, %i's place and 32-bit
 // wrap included; anything else than text and decimals is formatted instead.
-TEST(DecimalLayout, CountsWhatTheFormattingMakesOrDeclines) {
+TEST(DecimalLayout, CountsAndMakesWhatTheFormattingMakesOrDeclines) {
   const char* const counted[] = {
       kXtermCup,     "\x1b[%p1%dd", "\x1b[%p1%d;%p2%dH", "%p1%d%i%p2%d", "\x1b[%i%p2%d;%p1%dH%i%%",
       "%p3%dx%p1%d", "plain"};
@@ -224,7 +224,10 @@ TEST(DecimalLayout, CountsWhatTheFormattingMakesOrDeclines) {
     ASSERT_TRUE(layout) << text;
     for (const int a : values) {
       for (const int b : values) {
-        EXPECT_EQ(layout->LengthWith({a, b}), static_cast<int>(FormatTerminfo(text, {a, b}).size()))
+        const std::string formatted = FormatTerminfo(text, {a, b});
+        EXPECT_EQ(layout->LengthWith({a, b}), static_cast<int>(formatted.size()))
+            << text << " with " << a << ", " << b;
+        EXPECT_EQ(DecimalLayout::Formatted(text, {a, b}), formatted)
             << text << " with " << a << ", " << b;
       }
     }

@@ -19,6 +19,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "posix/terminal_description.h"
+#include "terminal/terminal_capabilities.h"
 #include "terminal/terminfo_format.h"
 // After everything else: it defines many short macros.
 #include <term.h>
@@ -237,7 +239,7 @@ TEST_F(TerminfoFormatDatabase, FormatsEveryCapabilityAsTheLibraryDoes) {
 
 // Every entry's moves and erases that a layout counts, counted for every
 // row and column as the formatting makes them.
-TEST_F(TerminfoFormatDatabase, LayoutsCountEveryMoveAsFormatted) {
+TEST_F(TerminfoFormatDatabase, LayoutsCountAndMakeEveryMoveAsFormatted) {
   const char* const counted[] = {"cup", "hpa", "vpa", "cuf", "cub", "cud", "cuu", "ech"};
   int layouts = 0;
   int declined = 0;
@@ -259,8 +261,9 @@ TEST_F(TerminfoFormatDatabase, LayoutsCountEveryMoveAsFormatted) {
       ++layouts;
       for (int a = 0; a <= 80; ++a) {
         for (int b = 0; b <= 80; b += a <= 25 ? 1 : 80) {
-          const auto formatted = static_cast<int>(FormatTerminfo(value, {a, b}).size());
-          if (layout->LengthWith({a, b}) != formatted) {
+          const std::string formatted = FormatTerminfo(value, {a, b});
+          if (layout->LengthWith({a, b}) != static_cast<int>(formatted.size()) ||
+              DecimalLayout::Formatted(value, {a, b}) != formatted) {
             mismatches.push_back(name + " " + capability + " (" + Shown(value) + ") with " +
                                  std::to_string(a) + " " + std::to_string(b));
           }
@@ -274,6 +277,41 @@ TEST_F(TerminfoFormatDatabase, LayoutsCountEveryMoveAsFormatted) {
   for (std::size_t i = 0; i < mismatches.size() && i < 20; ++i) {
     ADD_FAILURE() << mismatches[i];
   }
+}
+
+// The program reads each capability it uses as the library looks it up by
+// its name, and no other.
+TEST_F(TerminfoFormatDatabase, TheProgramReadsEachCapabilityAsTheLibraryLooksItUp) {
+  std::vector<std::string> mismatches;
+  for (const std::string& name : names_) {
+    if (!Load(name)) {
+      continue;
+    }
+    const TerminfoEntry entry = ReadLoadedEntry();
+    TerminfoEntry expected;
+    for (const std::string_view flag : kTerminfoFlags) {
+      if (tigetflag(std::string(flag).c_str()) > 0) {
+        expected.flags.emplace(flag);
+      }
+    }
+    for (const std::string_view capability : kTerminfoStrings) {
+      const char* value = tigetstr(std::string(capability).c_str());
+      if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
+        expected.strings.emplace(capability, value);
+      }
+    }
+    for (const std::string_view number : kTerminfoNumbers) {
+      if (const int value = tigetnum(std::string(number).c_str()); value >= 0) {
+        expected.numbers.emplace(number, value);
+      }
+    }
+    if (entry.flags != expected.flags || entry.strings != expected.strings ||
+        entry.numbers != expected.numbers) {
+      mismatches.push_back(name);
+    }
+    del_curterm(cur_term);
+  }
+  EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
 }
 
 // What tputs sends, collected through its output function.
