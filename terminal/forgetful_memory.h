@@ -6,7 +6,10 @@
 // keeps its dialect.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 namespace quadrell {
 
@@ -28,14 +31,41 @@ class ForgetfulMemory {
   // Made, all zero, on first use.
   Memory& operator*() const {
     if (!memory_) {
-      memory_ = std::make_unique<Memory>();
+      memory_ = Made();
     }
     return *memory_;
   }
   Memory* operator->() const { return &**this; }
 
  private:
-  mutable std::unique_ptr<Memory> memory_;
+  // Plain tables come zeroed from calloc: memory fresh from the system is
+  // zero already, so only the pages a table uses are ever touched.
+  static constexpr bool kPlain =
+      std::is_trivially_default_constructible_v<Memory> && std::is_trivially_destructible_v<Memory>;
+  struct Release {
+    void operator()(Memory* memory) const noexcept {
+      if constexpr (kPlain) {
+        std::free(memory);
+      } else {
+        delete memory;
+      }
+    }
+  };
+  using Owned = std::unique_ptr<Memory, Release>;
+
+  static Owned Made() {
+    if constexpr (kPlain) {
+      void* room = std::calloc(1, sizeof(Memory));
+      if (room == nullptr) {
+        throw std::bad_alloc();
+      }
+      return Owned(static_cast<Memory*>(room));
+    } else {
+      return Owned(new Memory());
+    }
+  }
+
+  mutable Owned memory_;
 };
 
 }  // namespace quadrell

@@ -36,9 +36,6 @@ struct Node {
 // The nodes that reach each column boundary, 0 to 80.
 using Layers = std::array<std::vector<Node>, kScreenColumns + 1>;
 
-// The nodes that reach each column boundary, 0 to 80.
-using Layers = std::array<std::vector<Node>, kScreenColumns + 1>;
-
 // Where the cursor goes after a row, and where that is the cursor's place,
 // the colours a key typed there will be written in.
 struct NextPlace {
@@ -47,6 +44,14 @@ struct NextPlace {
 };
 
 struct PaintScratch {
+  PaintScratch() {
+    // Room for the few ways that usually reach a column, so that the first
+    // frame does not grow them one by one.
+    for (std::vector<Node>& layer : layers) {
+      layer.reserve(kUsualNodes);
+    }
+  }
+  static constexpr std::size_t kUsualNodes = 4;
   Layers layers;
 };
 

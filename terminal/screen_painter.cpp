@@ -179,7 +179,8 @@ void OfferRepeats(Layers& layers, const RowContext& context, int column, int ind
 // `attribute`.
 void OfferStepsIn(Layers& layers, const RowContext& context, int column, int index,
                   std::uint8_t attribute) {
-  const Node from = layers[column][index];
+  // Steps go only to later columns: the node stays where it is.
+  const Node& from = layers[column][index];
   const Cell cell = context.wanted[column];
   const CellRuns& runs = context.runs;
   const int row = context.row;
@@ -231,7 +232,7 @@ void OfferStepsIn(Layers& layers, const RowContext& context, int column, int ind
 // in the colours the program gave the cell; a blank also in those in force
 // where they look the same on it, or in them with its background only.
 void OfferSteps(Layers& layers, const RowContext& context, int column, int index) {
-  const Node from = layers[column][index];
+  const Node& from = layers[column][index];
   const Cell cell = context.wanted[column];
   if (context.shown[column] == cell) {
     Node skip = from;

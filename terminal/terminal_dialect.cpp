@@ -611,9 +611,11 @@ const std::string& TerminalDialect::Background(std::uint8_t attribute) const {
 // From an unknown state: the renditions off and the wanted ones on (by
 // sgr0 and each one, or by sgr, whichever is shorter), then both colours,
 // which sgr0 may have reset.
-const std::string& TerminalDialect::WholeChange(std::uint8_t attribute) const {
-  if (weighed_->wholeMade[attribute]) {
-    return weighed_->wholeChange[attribute];
+std::string TerminalDialect::WholeChange(std::uint8_t attribute) const {
+  for (const auto& [made, text] : *wholeChanges_) {
+    if (made == attribute) {
+      return text;
+    }
   }
   const std::uint8_t renditions = RenditionsOf(attribute);
   std::string best;
@@ -639,9 +641,7 @@ const std::string& TerminalDialect::WholeChange(std::uint8_t attribute) const {
   }
   best += Foreground(attribute);
   best += Background(attribute);
-  weighed_->wholeChange[attribute] = std::move(best);
-  weighed_->wholeMade[attribute] = true;
-  return weighed_->wholeChange[attribute];
+  return wholeChanges_->emplace_back(attribute, std::move(best)).second;
 }
 
 std::string TerminalDialect::IncrementalChange(std::uint8_t from, std::uint8_t to) const {
@@ -710,7 +710,7 @@ std::string TerminalDialect::AttributeChange(std::optional<std::uint8_t> current
   if (current == attribute) {
     return {};
   }
-  const std::string& whole = WholeChange(attribute);
+  std::string whole = WholeChange(attribute);
   // Renditions go off only all together.
   if (!current || (RenditionsOf(*current) & ~RenditionsOf(attribute)) != 0) {
     return whole;
@@ -721,11 +721,8 @@ std::string TerminalDialect::AttributeChange(std::optional<std::uint8_t> current
   return whole;
 }
 
-int TerminalDialect::AttributeChangeLength(std::optional<std::uint8_t> current,
-                                           std::uint8_t attribute) const {
-  if (current == attribute) {
-    return 0;
-  }
+int TerminalDialect::ChangeLength(std::optional<std::uint8_t> current,
+                                  std::uint8_t attribute) const {
   std::int16_t& whole = weighed_->wholeLength[attribute];
   if (whole == 0) {
     whole = static_cast<std::int16_t>(WholeChange(attribute).size() + 1);

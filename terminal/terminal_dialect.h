@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/cells.h"
 #include "terminal/forgetful_memory.h"
@@ -70,7 +71,11 @@ class TerminalDialect {
   // Colours. What turns the attribute in force (unknown: nothing assumed)
   // into `attribute`; empty when nothing changes.
   std::string AttributeChange(std::optional<std::uint8_t> current, std::uint8_t attribute) const;
-  int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute) const;
+  // Inline for the renderer's weighing, which asks it for every step, most
+  // often with nothing to change.
+  int AttributeChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute) const {
+    return current == attribute ? 0 : ChangeLength(current, attribute);
+  }
   // Whether a cursor move with `attribute` in force must first turn the
   // renditions off (the entry lacks msgr and one is on).
   bool MoveNeedsPlain(std::optional<std::uint8_t> attribute) const;
@@ -183,9 +188,10 @@ class TerminalDialect {
   std::uint8_t RenditionsOf(std::uint8_t attribute) const;
   const std::string& Foreground(std::uint8_t attribute) const;
   const std::string& Background(std::uint8_t attribute) const;
-  const std::string& WholeChange(std::uint8_t attribute) const;
+  std::string WholeChange(std::uint8_t attribute) const;
   std::string IncrementalChange(std::uint8_t from, std::uint8_t to) const;
   int IncrementalLength(std::uint8_t from, std::uint8_t to) const;
+  int ChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute) const;
   void WeighAttributes();
 
   PaddingRules padding_;
@@ -227,18 +233,18 @@ class TerminalDialect {
   std::array<std::uint8_t, 8> backgroundKey_{};
 
   // What the moves and colour changes were weighed at, each length plus 1
-  // (0: not weighed yet), and the whole changes made.
+  // (0: not weighed yet). Plain numbers, made zero where they are used.
   struct Weighed {
-    std::array<std::int8_t, kScreenRows * kScreenColumns> positionLengths{};
-    std::array<std::int16_t, kScreenRows * kScreenColumns> absoluteLengths{};  // MoveLength
-    std::array<std::int16_t, kScreenRows * kScreenRows> rowLengths{};
+    std::array<std::int8_t, kScreenRows * kScreenColumns> positionLengths;
+    std::array<std::int16_t, kScreenRows * kScreenColumns> absoluteLengths;  // MoveLength
+    std::array<std::int16_t, kScreenRows * kScreenRows> rowLengths;
     // From column 0 (not known) to 80 to each column.
-    std::array<std::int16_t, (kScreenColumns + 1) * kScreenColumns> columnLengths{};
-    std::array<std::string, 256> wholeChange;
-    std::array<std::int16_t, 256> wholeLength{};
-    std::array<bool, 256> wholeMade{};
+    std::array<std::int16_t, (kScreenColumns + 1) * kScreenColumns> columnLengths;
+    std::array<std::int16_t, 256> wholeLength;
   };
   ForgetfulMemory<Weighed> weighed_;
+  // The whole changes made, by attribute: a screen uses a few.
+  ForgetfulMemory<std::vector<std::pair<std::uint8_t, std::string>>> wholeChanges_;
 
   // Erases, repeats, scrolls, inserts.
   std::string clear_, eraseLine_;

@@ -1,5 +1,8 @@
 #include "terminal/forgetful_memory.h"
 
+#include <algorithm>
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace quadrell {
@@ -24,6 +27,17 @@ TEST(ForgetfulMemoryTest, ACopyStartsEmptyAndNeitherSharesTheOthersMemory) {
 
   ForgetfulMemory<Counts> moved(std::move(original));
   EXPECT_EQ(moved->weighed, 7);
+}
+
+// A plain table, made as calloc gives it.
+struct Table {
+  std::array<short, 5000> lengths;
+};
+
+TEST(ForgetfulMemoryTest, APlainTableIsMadeAllZero) {
+  const ForgetfulMemory<Table> table;
+  EXPECT_TRUE(std::all_of(table->lengths.begin(), table->lengths.end(),
+                          [](short length) { return length == 0; }));
 }
 
 }  // namespace
