@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -81,10 +82,48 @@ bool IsString(const char* value) {
 
 }  // namespace
 
+namespace {
+
+// The extensions the program uses, from the entry's own list of them (the
+// library's look-up by name goes through every name it knows first).
+void ReadExtensions(TerminfoEntry& entry) {
+#if NCURSES_XNAMES
+  // Sorted: an entry has scores of extensions.
+  constexpr std::string_view kFlags[] = {"RGB", "Tc", "XT"};
+  constexpr std::string_view kStrings[] = {"Se",    "Ss",   "Sync",  "kDC5",  "kEND5",
+                                           "kHOM5", "kIC5", "kLFT5", "kNXT5", "kRIT5"};
+  static_assert(std::is_sorted(std::begin(kFlags), std::end(kFlags)) &&
+                std::is_sorted(std::begin(kStrings), std::end(kStrings)));
+  const auto wanted = [](const auto& names, const char* name) {
+    return std::binary_search(std::begin(names), std::end(names), std::string_view(name));
+  };
+  const int flags = CUR ext_Booleans;
+  const int numbers = CUR ext_Numbers;
+  const int strings = CUR ext_Strings;
+  for (int i = 0; i < flags; ++i) {
+    const char* name = CUR ext_Names[i];
+    if (wanted(kFlags, name) && CUR Booleans[CUR num_Booleans - flags + i] > 0) {
+      entry.flags.emplace(name);
+    }
+  }
+  for (int i = 0; i < strings; ++i) {
+    const char* name = CUR ext_Names[flags + numbers + i];
+    const char* value = CUR Strings[CUR num_Strings - strings + i];
+    if (wanted(kStrings, name) && IsString(value)) {
+      entry.strings.emplace(name, value);
+    }
+  }
+#else
+  (void)entry;  // a library without extended names has none of them
+#endif
+}
+
+}  // namespace
+
 // The standard flags and strings are read straight from the loaded entry,
 // where the library's names for them say, and go in already sorted;
-// looking each up by its name took a good part of the start. The
-// extensions and the numbers are looked up by name.
+// looking each up by its name took a good part of the start. The numbers
+// are looked up by name.
 TerminfoEntry ReadLoadedEntry() {
   TerminfoEntry entry;
   const std::pair<const char*, int> flags[] = {
@@ -95,11 +134,6 @@ TerminfoEntry ReadLoadedEntry() {
   for (const auto& [name, value] : flags) {
     if (value > 0) {
       entry.flags.emplace_hint(entry.flags.end(), name);
-    }
-  }
-  for (const char* name : {"RGB", "Tc", "XT"}) {
-    if (tigetflag(name) > 0) {
-      entry.flags.emplace(name);
     }
   }
   const std::pair<const char*, const char*> strings[] = {{"acsc", acs_chars},
@@ -183,16 +217,15 @@ TerminfoEntry ReadLoadedEntry() {
       entry.strings.emplace_hint(entry.strings.end(), name, value);
     }
   }
-  for (const char* name :
-       {"Se", "Ss", "Sync", "kDC5", "kEND5", "kHOM5", "kIC5", "kLFT5", "kNXT5", "kRIT5"}) {
-    if (const char* value = tigetstr(name); IsString(value)) {
-      entry.strings.emplace(name, value);
-    }
-  }
-  // By name, since the entry's own numbers are cut to 16 bits (a direct-
-  // colour entry has 2^24 colours). Absent: -1; cancelled: -2.
-  for (const char* name : {"colors", "ncv", "pb"}) {
-    if (const int value = tigetnum(name); value >= 0) {
+  ReadExtensions(entry);
+  // The entry's own numbers are cut to 16 bits (a direct-colour entry has
+  // 2^24 colours): one at the top is looked up by name. Absent: -1;
+  // cancelled: -2.
+  const std::pair<const char*, int> numbers[] = {
+      {"colors", max_colors}, {"ncv", no_color_video}, {"pb", padding_baud_rate}};
+  for (const auto& [name, stored] : numbers) {
+    const int value = stored == std::numeric_limits<short>::max() ? tigetnum(name) : stored;
+    if (value >= 0) {
       entry.numbers.emplace_hint(entry.numbers.end(), name, value);
     }
   }
