@@ -490,6 +490,9 @@ std::uint8_t ScreenPainter::WrittenIn(Cell cell) const {
 }
 
 void ScreenPainter::SetAttribute(std::uint8_t attribute) {
+  if (terminal_.attribute == attribute) {
+    return;  // most writes: nothing to make
+  }
   Send(Dialect().AttributeChange(terminal_.attribute, attribute));
   terminal_.attribute = attribute;
 }

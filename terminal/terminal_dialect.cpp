@@ -733,10 +733,7 @@ int TerminalDialect::ChangeLength(std::optional<std::uint8_t> current,
   return std::min(whole - 1, IncrementalLength(*current, attribute));
 }
 
-std::uint8_t TerminalDialect::BlankLook(std::uint8_t attribute) const {
-  if (UsesColour(depth_)) {
-    return attribute & 0x70;
-  }
+std::uint8_t TerminalDialect::MonochromeBlankLook(std::uint8_t attribute) const {
   const auto shown = [this](int background) {
     return RenditionsOf(static_cast<std::uint8_t>(background << 4)) & (kReverse | kUnderline);
   };

@@ -82,7 +82,10 @@ class TerminalDialect {
   // What of `attribute` a blank shows: its background (without colours,
   // its reverse and underline), as the attribute that stands for all
   // attributes that look the same on a blank.
-  std::uint8_t BlankLook(std::uint8_t attribute) const;
+  // Inline: every blank of every frame is looked at.
+  std::uint8_t BlankLook(std::uint8_t attribute) const {
+    return depth_ != ColourDepth::kMonochrome ? attribute & 0x70 : MonochromeBlankLook(attribute);
+  }
   // `attribute` with the background of `blank`'s look: what a blank may be
   // written in without changing the foreground, where colours are shown.
   std::optional<std::uint8_t> WithBackgroundOf(std::uint8_t attribute, std::uint8_t blank) const;
@@ -192,6 +195,7 @@ class TerminalDialect {
   std::string IncrementalChange(std::uint8_t from, std::uint8_t to) const;
   int IncrementalLength(std::uint8_t from, std::uint8_t to) const;
   int ChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute) const;
+  std::uint8_t MonochromeBlankLook(std::uint8_t attribute) const;
   void WeighAttributes();
 
   PaddingRules padding_;
