@@ -50,9 +50,12 @@ struct PaintScratch {
     for (std::vector<Node>& layer : layers) {
       layer.reserve(kUsualNodes);
     }
+    steps.reserve(kScreenColumns);
   }
   static constexpr std::size_t kUsualNodes = 4;
   Layers layers;
+  // The steps of a row's cheapest way, as they are taken.
+  std::vector<PaintStep> steps;
 };
 
 }  // namespace quadrell

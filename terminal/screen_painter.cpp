@@ -260,9 +260,9 @@ void OfferSteps(Layers& layers, const RowContext& context, int column, int index
 }
 
 // The steps of the cheapest way from `start` to the end of the row, counting
-// what comes next, in the order they are taken.
-std::vector<PaintStep> CheapestPath(const Layers& layers, int start, const NextPlace& next,
-                                    const TerminalDialect& dialect) {
+// what comes next, in the order they are taken, into `steps`.
+void FindCheapestPath(const Layers& layers, int start, const NextPlace& next,
+                      const TerminalDialect& dialect, std::vector<PaintStep>& steps) {
   const std::vector<Node>& last = layers[kScreenColumns];
   const auto total = [&](const Node& node) {
     return node.cost + (next.place ? dialect.MoveLength(node.cursor, *next.place) : 0) +
@@ -270,13 +270,12 @@ std::vector<PaintStep> CheapestPath(const Layers& layers, int start, const NextP
   };
   const Node* node = &*std::min_element(
       last.begin(), last.end(), [&](const Node& a, const Node& b) { return total(a) < total(b); });
-  std::vector<PaintStep> steps;
+  steps.clear();
   for (int column = kScreenColumns; column > start; column = steps.back().column) {
     steps.push_back(node->back);
     node = &layers[node->back.column][node->back.node];
   }
   std::reverse(steps.begin(), steps.end());
-  return steps;
 }
 
 }  // namespace
@@ -387,7 +386,8 @@ void ScreenPainter::PaintRow(int row, const Row& wantedRow, const Row& original,
         OfferSteps(layers, context, column, index);
       }
     }
-    Replay(row, wanted, CheapestPath(layers, stretch.start, next, context.dialect));
+    FindCheapestPath(layers, stretch.start, next, context.dialect, scratch_->steps);
+    Replay(row, wanted, scratch_->steps);
   }
   if (lastCellByInsert && !(cells_[row - 1].back() == wantedRow.back())) {
     WriteBottomRight(wantedRow[kScreenColumns - 2], wantedRow[kScreenColumns - 1]);
