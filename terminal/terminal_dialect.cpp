@@ -431,6 +431,9 @@ void TerminalDialect::WeighFewestMoveBytes() {
   fewest_.columnFromNowhere = std::min(fewest(columnAddress_), once(carriageReturn_));
   fewest_.column = std::min(
       {once(right1_), once(left1_), fewest(right_), fewest(left_), fewest_.columnFromNowhere});
+  // AbsoluteAtLeast for any place: home alone goes to the first.
+  fewest_.absolute =
+      std::min({fewest_.address, once(home_), Sum(fewest_.rowAddress, fewest_.columnFromNowhere)});
 }
 
 int TerminalDialect::RowWayLength(int fromRow, int toRow) const {
@@ -493,7 +496,7 @@ int TerminalDialect::MoveLength(std::optional<Position> from, Position to) const
       return 0;
     }
     here = Sum(RowWayLength(from->row, to.row), ColumnWayLength(from->column, to.column));
-    if (here <= AbsoluteAtLeast(to)) {
+    if (here <= fewest_.absolute || here <= AbsoluteAtLeast(to)) {
       return here;
     }
   }
@@ -721,8 +724,23 @@ std::string TerminalDialect::AttributeChange(std::optional<std::uint8_t> current
   return whole;
 }
 
+// Each pair weighed once: the renderer asks for the same few pairs at every
+// step, from the few colours in force.
 int TerminalDialect::ChangeLength(std::optional<std::uint8_t> current,
                                   std::uint8_t attribute) const {
+  std::unique_ptr<ChangeLengths>& row = changeLengths_->byCurrent[current ? *current + 1u : 0u];
+  if (!row) {
+    row = std::make_unique<ChangeLengths>();
+  }
+  std::int16_t& length = (*row)[attribute];
+  if (length == 0) {
+    length = static_cast<std::int16_t>(WeighChange(current, attribute) + 1);
+  }
+  return length - 1;
+}
+
+int TerminalDialect::WeighChange(std::optional<std::uint8_t> current,
+                                 std::uint8_t attribute) const {
   std::int16_t& whole = weighed_->wholeLength[attribute];
   if (whole == 0) {
     whole = static_cast<std::int16_t>(WholeChange(attribute).size() + 1);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -195,6 +196,7 @@ class TerminalDialect {
   std::string IncrementalChange(std::uint8_t from, std::uint8_t to) const;
   int IncrementalLength(std::uint8_t from, std::uint8_t to) const;
   int ChangeLength(std::optional<std::uint8_t> current, std::uint8_t attribute) const;
+  int WeighChange(std::optional<std::uint8_t> current, std::uint8_t attribute) const;
   std::uint8_t MonochromeBlankLook(std::uint8_t attribute) const;
   void WeighAttributes();
 
@@ -221,6 +223,7 @@ class TerminalDialect {
     int address = 0;
     int rowAddress = 0;
     int columnFromNowhere = 0;
+    int absolute = 0;  // of an absolute move to anywhere
   };
   FewestMoveBytes fewest_;
 
@@ -247,6 +250,13 @@ class TerminalDialect {
     std::array<std::int16_t, 256> wholeLength;
   };
   ForgetfulMemory<Weighed> weighed_;
+  // The lengths of the changes to each attribute, each plus 1, from the one
+  // in force (0: none known, 1 + the attribute otherwise).
+  using ChangeLengths = std::array<std::int16_t, 256>;
+  struct ChangesWeighed {
+    std::array<std::unique_ptr<ChangeLengths>, 257> byCurrent;
+  };
+  ForgetfulMemory<ChangesWeighed> changeLengths_;
   // The whole changes made, by attribute: a screen uses a few.
   ForgetfulMemory<std::vector<std::pair<std::uint8_t, std::string>>> wholeChanges_;
 
