@@ -44,7 +44,9 @@ class GlyphSet {
 
   bool utf8() const { return utf8Input_; }
   std::string_view Text(std::uint8_t code) const {
-    return std::string_view(texts_).substr(starts_[code], starts_[code + 1u] - starts_[code]);
+    // The starts are made with the texts: no check needed.
+    return {texts_.data() + starts_[code],
+            static_cast<std::size_t>(starts_[code + 1u] - starts_[code])};
   }
   // True where the text switches to the line-drawing set: a repeat of it
   // would repeat the switch, not the glyph.

@@ -370,7 +370,7 @@ void ScreenPainter::PaintRow(int row, const Row& wantedRow, const Row& original,
   const Stretch stretch = FindChangedStretch(shown, wanted);
   const RowContext context{row, shown, wanted, original, runs, *capabilities_, Dialect()};
 
-  if (!(shown == wanted)) {
+  if (!SameRow(shown, wanted)) {
     Layers& layers = scratch_->layers;
     for (int column = stretch.start; column <= kScreenColumns; ++column) {
       layers[column].clear();
