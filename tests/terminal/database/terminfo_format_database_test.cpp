@@ -170,6 +170,17 @@ class TerminfoFormatDatabase : public ::testing::Test {
                    << " terminfo entries are installed, not the whole database (ncurses-term)";
     }
   }
+  // `each(name)` with the entry of every name loaded, the entries the
+  // library declines left out.
+  template <typename Each>
+  void ForEveryEntry(Each each) const {
+    for (const std::string& name : names_) {
+      if (Load(name)) {
+        each(name);
+        del_curterm(cur_term);
+      }
+    }
+  }
   std::vector<std::string> names_;
 };
 
@@ -181,10 +192,7 @@ TEST_F(TerminfoFormatDatabase, FormatsEveryCapabilityAsTheLibraryDoes) {
   int swaps = 0;
   int nuls = 0;
   std::vector<std::string> mismatches;
-  for (const std::string& name : names_) {
-    if (!Load(name)) {
-      continue;
-    }
+  ForEveryEntry([&](const std::string& name) {
     ++entries;
     TerminfoVariables variables;
     for (int i = 0; strnames[i] != nullptr; ++i) {
@@ -223,8 +231,7 @@ TEST_F(TerminfoFormatDatabase, FormatsEveryCapabilityAsTheLibraryDoes) {
                              Shown(ours) + "\"");
       }
     }
-    del_curterm(cur_term);
-  }
+  });
   std::printf(
       "%d entries, %d capabilities with %%, %d comparisons, %d where the library swaps "
       "termcap-style %%i parameters, %d where it ends at a NUL from %%c, %d capabilities left out "
@@ -244,10 +251,7 @@ TEST_F(TerminfoFormatDatabase, LayoutsCountAndMakeEveryMoveAsFormatted) {
   int layouts = 0;
   int declined = 0;
   std::vector<std::string> mismatches;
-  for (const std::string& name : names_) {
-    if (!Load(name)) {
-      continue;
-    }
+  ForEveryEntry([&](const std::string& name) {
     for (const char* capability : counted) {
       const char* value = tigetstr(capability);
       if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
@@ -270,8 +274,7 @@ TEST_F(TerminfoFormatDatabase, LayoutsCountAndMakeEveryMoveAsFormatted) {
         }
       }
     }
-    del_curterm(cur_term);
-  }
+  });
   std::printf("%d moves and erases counted by their layout, %d formatted, %zu mismatches\n",
               layouts, declined, mismatches.size());
   for (std::size_t i = 0; i < mismatches.size() && i < 20; ++i) {
@@ -283,10 +286,7 @@ TEST_F(TerminfoFormatDatabase, LayoutsCountAndMakeEveryMoveAsFormatted) {
 // its name, and no other.
 TEST_F(TerminfoFormatDatabase, TheProgramReadsEachCapabilityAsTheLibraryLooksItUp) {
   std::vector<std::string> mismatches;
-  for (const std::string& name : names_) {
-    if (!Load(name)) {
-      continue;
-    }
+  ForEveryEntry([&](const std::string& name) {
     const TerminfoEntry entry = ReadLoadedEntry();
     TerminfoEntry expected;
     for (const std::string_view flag : kTerminfoFlags) {
@@ -309,8 +309,7 @@ TEST_F(TerminfoFormatDatabase, TheProgramReadsEachCapabilityAsTheLibraryLooksItU
         entry.numbers != expected.numbers) {
       mismatches.push_back(name);
     }
-    del_curterm(cur_term);
-  }
+  });
   EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
 }
 
@@ -353,14 +352,10 @@ TEST_F(TerminfoFormatDatabase, PadsEveryDelayAsTheLibraryCounts) {
   int comparisons = 0;
   int dollars = 0;
   std::vector<std::string> mismatches;
-  for (const std::string& name : names_) {
-    if (!Load(name)) {
-      continue;
-    }
+  ForEveryEntry([&](const std::string& name) {
     if (tigetflag("npc") > 0) {
       ++withoutPadCharacter;
-      del_curterm(cur_term);
-      continue;
+      return;
     }
     ++entries;
     const char* pad = tigetstr("pad");
@@ -395,8 +390,7 @@ TEST_F(TerminfoFormatDatabase, PadsEveryDelayAsTheLibraryCounts) {
         }
       }
     }
-    del_curterm(cur_term);
-  }
+  });
   std::printf(
       "%d entries (%d more without a pad character left out), %d capabilities with delays, %d "
       "comparisons, %d where the library takes a delay after $ as text, %zu mismatches\n",
