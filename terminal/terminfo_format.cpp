@@ -602,75 +602,85 @@ std::string Padded(std::string_view text, const PaddingRules& rules, int linesAf
   return out;
 }
 
-std::optional<DecimalLayout> DecimalLayout::Of(std::string_view text) {
-  if (text.find("$<") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  DecimalLayout layout;
+namespace {
+
+// Reads `text` as literal characters and %pN%d decimals, %% and %i
+// included: `literal(c)` for each character it shows, `decimal(parameter,
+// incremented)` for each decimal, which may decline it. False for any other
+// code.
+template <typename Literal, typename Decimal>
+bool ReadDecimalText(std::string_view text, Literal literal, Decimal decimal) {
   bool incremented = false;
   for (std::size_t at = 0; at < text.size();) {
     if (text[at] != '%') {
-      ++layout.literalLength_;
+      literal(text[at]);
       ++at;
       continue;
     }
     const std::string_view code = text.substr(at + 1);
     if (code.starts_with('%')) {
-      ++layout.literalLength_;
+      literal('%');
       at += 2;
     } else if (code.starts_with('i')) {
-      incremented = true;  // for what comes after it, once
+      incremented = true;  // for what comes after it
       at += 2;
     } else if (code.size() >= 4 && code[0] == 'p' && code[1] >= '1' && code[1] <= '9' &&
-               code[2] == '%' && code[3] == 'd' && layout.count_ < kMostDecimals) {
+               code[2] == '%' && code[3] == 'd') {
       const auto parameter = static_cast<std::uint8_t>(code[1] - '1');
-      layout.decimals_[layout.count_++] = {parameter, incremented && parameter < 2};
+      if (!decimal(parameter, incremented && parameter < 2)) {
+        return false;
+      }
       at += 5;
     } else {
-      return std::nullopt;
+      return false;
     }
   }
-  return layout;
+  return true;
+}
+
+// A parameter as the formatting takes it: 1 more after %i, in 32 bits that
+// wrap.
+std::int32_t DecimalValue(std::initializer_list<int> parameters, std::size_t parameter,
+                          bool incremented) {
+  const int given = parameter < parameters.size() ? *(parameters.begin() + parameter) : 0;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(given) + (incremented ? 1U : 0U));
+}
+
+}  // namespace
+
+std::optional<DecimalLayout> DecimalLayout::Of(std::string_view text) {
+  if (text.find("$<") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  DecimalLayout layout;
+  const bool read = ReadDecimalText(
+      text, [&layout](char) { ++layout.literalLength_; },
+      [&layout](std::uint8_t parameter, bool incremented) {
+        if (layout.count_ == kMostDecimals) {
+          return false;
+        }
+        layout.decimals_[layout.count_++] = {parameter, incremented};
+        return true;
+      });
+  return read ? std::optional<DecimalLayout>(layout) : std::nullopt;
 }
 
 std::string DecimalLayout::Formatted(std::string_view text, std::initializer_list<int> parameters) {
   std::string made;
   made.reserve(text.size() + 8);
-  bool incremented = false;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::string_view code = text.substr(at + 1);
-    if (text[at] != '%') {
-      made += text[at++];
-    } else if (code.starts_with('%')) {
-      made += '%';
-      at += 2;
-    } else if (code.starts_with('i')) {
-      incremented = true;
-      at += 2;
-    } else if (code.size() < 4) {
-      made += text[at++];  // no layout has it
-    } else {
-      const auto parameter = static_cast<std::size_t>(code[1] - '1');
-      const int given = parameter < parameters.size() ? *(parameters.begin() + parameter) : 0;
-      // 32 bits that wrap, as the formatting counts.
-      const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(given) +
-                                                   (incremented && parameter < 2 ? 1U : 0U));
-      made += std::to_string(value);
-      at += 5;
-    }
-  }
+  ReadDecimalText(
+      text, [&made](char c) { made += c; },
+      [&](std::uint8_t parameter, bool incremented) {
+        made += std::to_string(DecimalValue(parameters, parameter, incremented));
+        return true;
+      });
   return made;
 }
 
 int DecimalLayout::LengthWith(std::initializer_list<int> parameters) const {
   int length = literalLength_;
   for (std::size_t i = 0; i < count_; ++i) {
-    const Decimal& decimal = decimals_[i];
-    const int given =
-        decimal.parameter < parameters.size() ? *(parameters.begin() + decimal.parameter) : 0;
-    // 32 bits that wrap, as the formatting counts.
-    std::int64_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(given) +
-                                                   (decimal.incremented ? 1U : 0U));
+    std::int64_t value = DecimalValue(parameters, decimals_[i].parameter, decimals_[i].incremented);
     if (value < 0) {
       ++length;  // the sign
       value = -value;
